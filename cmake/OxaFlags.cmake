@@ -1,0 +1,23 @@
+# Compiler settings for everything the project builds.
+#
+# Floating point: results are compared bit for bit with a host built elsewhere, so contraction
+# into fused multiply-adds is off and no value-changing optimisation is ever enabled.
+add_library(oxa_flags INTERFACE)
+target_compile_options(oxa_flags INTERFACE
+  -ffp-contract=off
+  -fno-fast-math
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
+  -Wdouble-promotion -Wfloat-conversion
+  -Werror)
+foreach(flag -ffast-math -Ofast -ffinite-math-only -march=native)
+  string(FIND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_RELEASE}" "${flag}" found)
+  if(NOT found EQUAL -1)
+    message(FATAL_ERROR "${flag} changes float results and must not be used")
+  endif()
+endforeach()
+
+if(OXA_SANITIZE)
+  target_compile_options(oxa_flags INTERFACE -fsanitize=${OXA_SANITIZE} -fno-omit-frame-pointer
+                                             -fno-sanitize-recover=all)
+  target_link_options(oxa_flags INTERFACE -fsanitize=${OXA_SANITIZE})
+endif()

@@ -1,0 +1,50 @@
+// Opens the shader library with dlopen and finds classes by name, as a host does.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/IShaderBase.h"
+
+namespace oxa {
+namespace testhost {
+
+enum class ShaderKind { Material, Light, Environment };
+
+struct ClassEntry {
+    std::string name;
+    ShaderKind kind;
+};
+
+const char* kindName(ShaderKind kind);
+
+// The classes listed in the library's class list (the file the build was configured with).
+std::vector<ClassEntry> listedClasses(const std::string& path = OXA_CLASS_LIST_FILE);
+
+struct ShaderDeleter {
+    void operator()(IShaderBase* s) const { delete s; }  // the library's deleting destructor
+};
+using ShaderPtr = std::unique_ptr<IShaderBase, ShaderDeleter>;
+
+class ShaderLibrary {
+public:
+    // Opens the library; aborts with dlerror's message when it cannot be opened.
+    explicit ShaderLibrary(const std::string& path = OXA_LIBRARY_PATH);
+    ~ShaderLibrary();
+    ShaderLibrary(const ShaderLibrary&) = delete;
+    ShaderLibrary& operator=(const ShaderLibrary&) = delete;
+
+    // The address of an exported symbol, or null.
+    void* symbol(const std::string& name) const;
+    // The class's `_getAPIVersion` result; -1 when the entry point is missing.
+    int apiVersion(const std::string& className) const;
+    // A new instance from the class's `_create`; null when the entry point is missing.
+    ShaderPtr create(const std::string& className) const;
+
+private:
+    void* handle_;
+};
+
+}  // namespace testhost
+}  // namespace oxa
