@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <set>
 
 #include "contract/contracts.h"
@@ -17,6 +18,11 @@
 #include "testhost/Textures.h"
 
 namespace oxa {
+namespace testhost {
+// Names the parameter in test listings.
+void PrintTo(const ClassEntry& e, std::ostream* os) { *os << e.name; }
+}  // namespace testhost
+
 namespace test {
 namespace {
 
