@@ -230,10 +230,10 @@ TEST_P(Contract, CopyReproducesEveryFieldAndSharesTextures) {
             static_cast<TextureSampler2D*>(r.address)->texture = &g_tex2;
     }
     void* vtableBefore;
-    std::memcpy(&vtableBefore, b.shader.get(), sizeof vtableBefore);
+    std::memcpy(&vtableBefore, static_cast<const void*>(b.shader.get()), sizeof vtableBefore);
     b.shader->copy(a.shader.get());
     void* vtableAfter;
-    std::memcpy(&vtableAfter, b.shader.get(), sizeof vtableAfter);
+    std::memcpy(&vtableAfter, static_cast<const void*>(b.shader.get()), sizeof vtableAfter);
     EXPECT_EQ(vtableBefore, vtableAfter);
     const std::vector<Registration> pa = a.manager.params();
     const std::vector<Registration> pb = b.manager.params();

@@ -79,7 +79,8 @@ Chi2Result chi2Directions(const std::vector<Vec3f>& directions, long attempts,
     std::vector<double> expected(observed.size(), 0.0);
 
     for (const Vec3f& d : directions) {
-        const double x = d.x, y = d.y, z = d.z;
+        const double x = static_cast<double>(d.x), y = static_cast<double>(d.y),
+                     z = static_cast<double>(d.z);
         const double len = std::sqrt(x * x + y * y + z * z);
         const double c = z / len;
         double phi = std::atan2(y, x);
