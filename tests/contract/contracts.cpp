@@ -27,12 +27,21 @@ std::vector<MethodOutputs> light(bool writesTransmittance = true) {
     return {{"illumination", {"lightColor"}}};
 }
 
+// The basic materials with their own cut-away tests: the texture-space clip and the facing cull
+// in shade, the clip and the random pass-through in sample and transfer all set `discarded`.
+const std::vector<MethodOutputs> kBasicCutAway = {
+    {"shade", {"shadeResult", "discarded"}},
+    {"transmission", {"transmissionResult"}},
+    {"transfer", {"scatterBsdf", "scatterCos", "discarded"}},
+    {"sample",
+     {"scatterDir", "scatterBsdf", "scatterCos", "scatterInvPdf", "scatterType", "discarded"}}};
+
 const std::vector<MethodOutputs> kEnvironment = {{"shade", {"shadeResult"}}};
 
 // clang-format off
 const std::vector<ClassContract> kContracts = {
     {"AmbientLight", 32, 1, VertexPlace::None, {}, light(false)},
-    {"BasicMaterial", 15, 23, VertexPlace::AfterParameters, kBasicInputs, fullMaterial()},
+    {"BasicMaterial", 15, 23, VertexPlace::AfterParameters, kBasicInputs, kBasicCutAway},
     {"DiffuseIBL", 32, 3, VertexPlace::None, {},
         {{"illumination", {"lightColor", "normal"}}}},
     {"DirectionalLight", 32, 2, VertexPlace::None, {}, light()},
@@ -41,10 +50,10 @@ const std::vector<ClassContract> kContracts = {
     {"PointLight", 32, 11, VertexPlace::None, {}, light()},
     {"SimpleBackground", 64, 19, VertexPlace::None, {}, kEnvironment},
     {"SimplePointLight", 32, 1, VertexPlace::None, {}, light()},
-    {"SolidEffect", 15, 12, VertexPlace::AfterParameters, {"uv"}, fullMaterial()},
+    {"SolidEffect", 15, 12, VertexPlace::AfterParameters, {"uv"}, kBasicCutAway},
     {"SpotLight", 32, 13, VertexPlace::None, {}, light()},
     {"VertexColorEffect", 3, 11, VertexPlace::AfterParameters, kBasicInputs,
-        {{"shade", {"shadeResult"}}, {"transmission", {"transmissionResult"}}}},
+        {{"shade", {"shadeResult", "discarded"}}, {"transmission", {"transmissionResult"}}}},
     {"vexa_quor_Mtl_Dielectric", 15, 32, VertexPlace::AfterCapabilities, kPhysicalInputs,
         fullMaterial(true)},
     {"vexa_quor_Mtl_Glazing", 15, 13, VertexPlace::AfterCapabilities, kPhysicalInputs,
