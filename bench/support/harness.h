@@ -1,0 +1,109 @@
+// The benchmark harness: every class of the class list, loaded through dlopen as a host loads it,
+// prepared at its defaults or with everything switched on, and called through one trampoline
+// that the timing loops, the reference kernels and the instruction counts all share.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/IShaderBase.h"
+#include "host/ITexture.h"
+#include "testhost/Loader.h"
+#include "testhost/RecordingManager.h"
+#include "testhost/Reserved.h"
+
+namespace oxa {
+namespace bench {
+
+// What a call runs: one of the host-visible shading methods, or a reference kernel.
+enum class Method { Shade, Transmission, Transfer, Sample, Illumination, Environment, Kernel };
+
+const char* methodName(Method m);
+
+// The methods a class overrides, from its capability mask, in slot order.
+std::vector<Method> overriddenMethods(testhost::ShaderKind kind, int mask);
+
+using Kernel = void (*)(IShaderAPI*, ShadeState&);
+
+struct Call {
+    Method method;
+    const IShaderBase* shader;  // for the shading methods
+    Kernel kernel;              // for Method::Kernel
+};
+
+// The settings every class is measured at.
+enum class Setting {
+    Defaults,  // as `_create` leaves it
+    Heavy,     // every bool on, every sampler bound to a constant texture, clipping planes on
+};
+
+const char* settingName(Setting s);
+
+// The clipping-plane table the heavy setting binds: a few planes that all keep the shading
+// point of the benchmark state, so every plane is tested and the hit is never discarded. It keeps
+// no record of its reads, so threads may share it.
+class PlaneTable1D final : public ITexture1D {
+public:
+    void lookup(Vec4f& out, float u) override;
+    OXA_TESTHOST_TEXTURE_RESERVED(ITexture1D)
+};
+
+// A class instance ready to be called: registered, configured, with a state whose vertex inputs
+// are filled. Never released: benchmarks refer to it for the whole run.
+struct Prepared {
+    testhost::ClassEntry entry;
+    Setting setting;
+    testhost::ShaderPtr shader;
+    testhost::RecordingManager manager;
+    int mask = 0;
+    ShadeState state;
+};
+
+// The library, opened once for the process.
+const testhost::ShaderLibrary& library();
+
+// The classes of the list the build was configured with.
+std::vector<testhost::ClassEntry> classes();
+
+// A new instance of the class at the setting; aborts when the class cannot be created.
+Prepared& prepare(const testhost::ClassEntry& entry, Setting setting);
+
+// Times calls until the benchmark library is satisfied: one call per iteration, on a private copy
+// of `state`, after one untimed call. The inputs a few methods write back (`normal`,
+// `iorTransmitted`) are restored before each call, so every call sees the same request.
+void runCalls(benchmark::State& st, const Call& call, IShaderAPI* api, const ShadeState& state);
+
+// Every benchmark registers through this: with OXA_BENCH_ITERATIONS=n in the environment each
+// benchmark runs exactly n iterations, so instruction counts do not depend on timing.
+benchmark::internal::Benchmark* configure(benchmark::internal::Benchmark* b);
+
+// The light-sample list lengths every material method is measured with.
+const std::vector<int>& lightCounts();
+
+// Registers "<Class>/<method>/<setting>/lights:<n>" for every class of the kind in the list, every
+// method its mask says it overrides, both settings; light lists of 1, 4 and 16 samples for
+// materials, 4 for the other kinds.
+void registerClassBenchmarks(testhost::ShaderKind kind);
+
+// Registers the reference kernels as "ref/<name>", on the same null host.
+void registerReferenceBenchmarks();
+
+// Registers "threads/<Class>/<method>" for every class of the list: one shared instance at its
+// defaults, its first overridden method, each thread with its own ShadeState and host, on 1, 2,
+// 4, 8 threads and every core. Rates are calls per second of all threads together.
+void registerThreadScaling();
+
+}  // namespace bench
+}  // namespace oxa
+
+// The one way every timed call is made: not inlined, and the function the instruction counts
+// collect inside (tools/callgrind_count.sh).
+extern "C" void oxa_bench_one_call(const oxa::bench::Call* call, oxa::IShaderAPI* api,
+                                   oxa::ShadeState* state);
+// The same call, made once before timing so that one-time costs (lazy symbol binding, cold
+// paths of the maths library) stay out of the counts.
+extern "C" void oxa_bench_warm_call(const oxa::bench::Call* call, oxa::IShaderAPI* api,
+                                    oxa::ShadeState* state);
