@@ -311,22 +311,36 @@ TEST_P(Contract, DiscardedHitWritesNothingElse) {
 }
 
 TEST_P(Contract, ShadingAllocatesNothing) {
+    // Planes that all keep the hit, so with everything on each of them is tested.
+    testhost::ClipPlaneTexture planes({Vec4f{1.0f, 0.0f, 0.0f, 1.0f}, Vec4f{0.0f, 1.0f, 0.0f, 1.0f},
+                                       Vec4f{0.0f, 0.0f, 1.0f, 2.0f}});
+    planes.keepReads = false;
     for (const Configuration& config : kConfigurations) {
         Instance i = load(GetParam());
         ASSERT_TRUE(i.shader);
-        if (config.everythingOn) switchEverythingOn(i.manager);
-        testhost::NullShaderAPI api(4);
-        for (const Method& m : methodsOf(GetParam().kind)) {
-            ShadeState s = testhost::makeState();
-            testhost::fillVertexInputs(s, i.manager);
-            long count;
-            {
-                AllocationCounter counter;
-                m.call(i.shader.get(), &api, s);
-                count = counter.count();
-            }
-            EXPECT_EQ(count, 0) << m.name << " with " << config.name;
+        if (config.everythingOn) {
+            switchEverythingOn(i.manager);
+            if (const Registration* map = i.manager.find("u_globalClippingMap"))
+                static_cast<TextureSampler1D*>(map->address)->texture = &planes;
         }
+        for (int lights : {1, 4, 16}) {
+            testhost::NullShaderAPI api(lights);
+            for (const Method& m : methodsOf(GetParam().kind)) {
+                ShadeState s = testhost::makeState();
+                testhost::fillVertexInputs(s, i.manager);
+                long count;
+                {
+                    AllocationCounter counter;
+                    m.call(i.shader.get(), &api, s);
+                    count = counter.count();
+                }
+                EXPECT_EQ(count, 0)
+                    << m.name << " with " << config.name << ", " << lights << " light samples";
+            }
+        }
+    }
+    if (GetParam().kind == ShaderKind::Material) {
+        EXPECT_GT(planes.lookups, 0);
     }
 }
 
