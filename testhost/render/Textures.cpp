@@ -1,0 +1,81 @@
+#include "testhost/render/Textures.h"
+
+#include <cmath>
+
+#include "testhost/render/Vec.h"
+
+namespace oxa {
+namespace render {
+
+namespace {
+
+float wrap(float x) {
+    const float f = x - std::floor(x);
+    return std::isfinite(f) ? f : 0.0f;
+}
+
+}  // namespace
+
+void CheckerTexture::lookup(Vec4f& out, const Vec2f& uv) {
+    const bool odd = (wrap(uv.x * cells_ * 0.5f) < 0.5f) != (wrap(uv.y * cells_ * 0.5f) < 0.5f);
+    out = odd ? a_ : b_;
+}
+
+void UvGradientTexture::lookup(Vec4f& out, const Vec2f& uv) {
+    const float u = wrap(uv.x);
+    const float v = wrap(uv.y);
+    out = Vec4f{u, v, 1.0f - u, 1.0f};
+}
+
+void BumpNormalTexture::lookup(Vec4f& out, const Vec2f& uv) {
+    // Each cell holds a spherical cap of radius 0.4; the normal tilts towards its rim.
+    const float x = (wrap(uv.x * cells_) - 0.5f) / 0.4f;
+    const float y = (wrap(uv.y * cells_) - 0.5f) / 0.4f;
+    const float r2 = x * x + y * y;
+    Vec3f n{0.0f, 0.0f, 1.0f};
+    if (r2 < 1.0f) n = normalized(Vec3f{x * 0.8f, y * 0.8f, std::sqrt(1.0f - r2 * 0.64f)});
+    out = Vec4f{0.5f + 0.5f * n.x, 0.5f + 0.5f * n.y, 0.5f + 0.5f * n.z, 1.0f};
+}
+
+void StripeTexture::lookup(Vec4f& out, const Vec2f& uv) {
+    const float t = wrap((uv.x + uv.y) * n_) < 0.5f ? low_ : high_;
+    out = Vec4f{t, t, t, 1.0f};
+}
+
+Vec3f SkyCubeTexture::radiance(const Vec3f& direction) const {
+    const Vec3f d = normalized(direction);
+    const Vec3f sun = normalized(Vec3f{-0.5f, 0.6f, 0.6f});
+    Vec3f c;
+    if (d.y < 0.0f) {
+        // Ground seen from the sky dome: a dim warm grey, darker straight down.
+        const float t = std::fmin(1.0f, -d.y * 4.0f);
+        c = Vec3f{0.35f, 0.32f, 0.28f} * (1.0f - 0.5f * t);
+    } else {
+        const float t = std::sqrt(d.y);
+        c = Vec3f{0.85f, 0.9f, 1.0f} * (1.0f - t) + Vec3f{0.25f, 0.45f, 0.9f} * t;
+        const float s = std::fmax(0.0f, dot3(d, sun));
+        c += Vec3f{1.0f, 0.8f, 0.55f} * (std::pow(s, 64.0f) * 6.0f + std::pow(s, 8.0f) * 0.3f);
+    }
+    return c * brightness_;
+}
+
+void SkyCubeTexture::lookup(Vec4f& out, const Vec3f& direction) {
+    if (!(length(direction) > 0.0f)) {
+        out = Vec4f{0.0f, 0.0f, 0.0f, 1.0f};
+        return;
+    }
+    out = rgba(radiance(direction));
+}
+
+void AxisCubeTexture::lookup(Vec4f& out, const Vec3f& d) {
+    const float ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
+    if (ax >= ay && ax >= az)
+        out = d.x > 0 ? Vec4f{0.9f, 0.2f, 0.2f, 1.0f} : Vec4f{0.2f, 0.9f, 0.9f, 1.0f};
+    else if (ay >= az)
+        out = d.y > 0 ? Vec4f{0.2f, 0.9f, 0.2f, 1.0f} : Vec4f{0.9f, 0.2f, 0.9f, 1.0f};
+    else
+        out = d.z > 0 ? Vec4f{0.2f, 0.2f, 0.9f, 1.0f} : Vec4f{0.9f, 0.9f, 0.2f, 1.0f};
+}
+
+}  // namespace render
+}  // namespace oxa

@@ -1,0 +1,71 @@
+// The renderer's procedural textures. Lookups keep no state, so one texture serves every thread.
+#pragma once
+
+#include "host/ITexture.h"
+#include "testhost/Reserved.h"
+
+namespace oxa {
+namespace render {
+
+// Two colours in squares of 1/cells of the unit square, repeating outside it.
+class CheckerTexture final : public ITexture2D {
+public:
+    CheckerTexture(const Vec4f& a, const Vec4f& b, float cells) : a_(a), b_(b), cells_(cells) {}
+    void lookup(Vec4f& out, const Vec2f& uv) override;
+    OXA_TESTHOST_TEXTURE_RESERVED(ITexture2D)
+
+private:
+    Vec4f a_, b_;
+    float cells_;
+};
+
+// (u, v, 1 - u, 1) over the unit square, repeating: red grows with u, green with v.
+class UvGradientTexture final : public ITexture2D {
+public:
+    void lookup(Vec4f& out, const Vec2f& uv) override;
+    OXA_TESTHOST_TEXTURE_RESERVED(ITexture2D)
+};
+
+// A tangent-space normal map of round bumps in a grid, encoded as 0.5 + 0.5 n.
+class BumpNormalTexture final : public ITexture2D {
+public:
+    explicit BumpNormalTexture(float cells) : cells_(cells) {}
+    void lookup(Vec4f& out, const Vec2f& uv) override;
+    OXA_TESTHOST_TEXTURE_RESERVED(ITexture2D)
+
+private:
+    float cells_;
+};
+
+// A single channel pattern of stripes, for masks and roughness maps: the same value in rgb.
+class StripeTexture final : public ITexture2D {
+public:
+    StripeTexture(float low, float high, float stripes) : low_(low), high_(high), n_(stripes) {}
+    void lookup(Vec4f& out, const Vec2f& uv) override;
+    OXA_TESTHOST_TEXTURE_RESERVED(ITexture2D)
+
+private:
+    float low_, high_, n_;
+};
+
+// A daylight sky by direction (y up): horizon haze, blue zenith, a warm sun and a dark ground.
+class SkyCubeTexture final : public ITextureCube {
+public:
+    explicit SkyCubeTexture(float brightness = 1.0f) : brightness_(brightness) {}
+    void lookup(Vec4f& out, const Vec3f& direction) override;
+    Vec3f radiance(const Vec3f& direction) const;
+    OXA_TESTHOST_TEXTURE_RESERVED(ITextureCube)
+
+private:
+    float brightness_;
+};
+
+// A cube image of coloured faces by dominant axis, so a mapping of directions can be read off.
+class AxisCubeTexture final : public ITextureCube {
+public:
+    void lookup(Vec4f& out, const Vec3f& direction) override;
+    OXA_TESTHOST_TEXTURE_RESERVED(ITextureCube)
+};
+
+}  // namespace render
+}  // namespace oxa

@@ -1,0 +1,221 @@
+#include "tools/gallery/Gallery.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "testhost/RecordingManager.h"
+#include "tools/gallery/Presets.h"
+
+namespace oxa {
+namespace gallery {
+
+using render::Image;
+using render::Integrator;
+using render::Scene;
+using testhost::ShaderKind;
+
+namespace {
+
+constexpr int kGap = 4;
+
+// One registered instance of a class, with its preset applied.
+struct Instance {
+    testhost::ShaderPtr shader;
+    testhost::RecordingManager reg;
+};
+
+bool prepare(const testhost::ShaderLibrary& library, const std::string& name, Instance& out,
+             std::vector<std::string>& problems, Textures& textures, bool neutral) {
+    out.shader = library.create(name);
+    if (!out.shader) {
+        problems.push_back("the library has no " + name + "_create");
+        return false;
+    }
+    out.shader->registerShader(&out.reg);
+    Params params(out.reg, problems);
+    if (neutral) {
+        applyNeutral(params);
+    } else if (const Preset* preset = findPreset(name)) {
+        preset->apply(params, textures);
+    }
+    return true;
+}
+
+Textures& sharedTextures() {
+    static Textures textures;
+    return textures;
+}
+
+void measure(const Image& image, ClassResult& result) {
+    result.pixels = static_cast<long>(image.pixels.size());
+    result.nonFinite = image.nonFinite();
+    for (const Vec3f& c : image.pixels)
+        for (float v : {c.x, c.y, c.z})
+            if (std::isfinite(v) && v > result.brightest) result.brightest = v;
+}
+
+}  // namespace
+
+ClassResult renderClass(const testhost::ShaderLibrary& library, const testhost::ClassEntry& entry,
+                        const render::RenderSettings& settings, render::Progress* progress,
+                        Image& picture) {
+    ClassResult result;
+    result.entry = entry;
+    result.file = entry.name + ".png";
+    Textures& textures = sharedTextures();
+    const Preset* preset = findPreset(entry.name);
+    result.caption = preset != nullptr ? preset->caption : "defaults (no preset)";
+
+    Instance subject;
+    Instance neutral;
+    if (!prepare(library, entry.name, subject, result.problems, textures, false)) return result;
+    const int type = subject.shader->getType();
+    const int expected = entry.kind == ShaderKind::Material ? SHADER_TYPE_MATERIAL
+                         : entry.kind == ShaderKind::Light  ? SHADER_TYPE_LIGHT
+                                                            : SHADER_TYPE_ENVIRONMENT;
+    if (type != expected) {
+        result.problems.push_back("getType() is " + std::to_string(type) + ", expected " +
+                                  std::to_string(expected));
+        return result;
+    }
+
+    // The scene of the class's kind.
+    Scene scene;
+    switch (entry.kind) {
+        case ShaderKind::Material:
+            scene.sphere = render::materialSlot(static_cast<MaterialShader*>(subject.shader.get()),
+                                                subject.reg);
+            scene.sky = &textures.sky;
+            scene.ambient = Vec3f{0.03f, 0.03f, 0.035f};
+            scene.lights.push_back(render::SceneLight{});
+            scene.lights.back().position = Vec3f{-4.5f, 4.5f, 2.0f};
+            scene.lights.back().color = Vec3f{0.9f, 0.88f, 0.82f};
+            break;
+        case ShaderKind::Light: {
+            // A neutral BasicMaterial lit by this light alone; the host's grey without one.
+            if (prepare(library, "BasicMaterial", neutral, result.problems, textures, true))
+                scene.sphere = render::materialSlot(
+                    static_cast<MaterialShader*>(neutral.shader.get()), neutral.reg);
+            else
+                result.problems.pop_back();  // a library without BasicMaterial is no fault here
+            render::SceneLight light;
+            light.shader = static_cast<LightShader*>(subject.shader.get());
+            const LightRig rig = preset != nullptr ? preset->rig : LightRig{};
+            light.placement = rig.placement;
+            light.position = rig.position;
+            light.axis = rig.axis;
+            light.radius = rig.radius;
+            scene.lights.push_back(light);
+            break;
+        }
+        case ShaderKind::Environment:
+            scene.sphere.host = render::HostSurface::Mirror;
+            scene.environment = static_cast<EnvironmentShader*>(subject.shader.get());
+            break;
+    }
+
+    const Image shaded = render::render(scene, Integrator::Shade, settings, progress);
+    const Image traced = render::render(scene, Integrator::Path, settings, progress);
+    picture = Image(2 * settings.width + kGap, settings.height);
+    for (Vec3f& c : picture.pixels) c = Vec3f{0.02f, 0.02f, 0.02f};
+    picture.paste(shaded, 0, 0);
+    picture.paste(traced, settings.width + kGap, 0);
+    measure(shaded, result);
+    ClassResult second;
+    measure(traced, second);
+    result.pixels += second.pixels;
+    result.nonFinite += second.nonFinite;
+    if (second.brightest > result.brightest) result.brightest = second.brightest;
+    result.rendered = true;
+    return result;
+}
+
+namespace {
+
+std::string escape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+void writeSheet(const std::string& path, const std::vector<ClassResult>& results,
+                const render::RenderSettings& settings) {
+    std::ofstream html(path);
+    html << "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>oxa shaders: "
+            "gallery</title>\n<style>\n"
+            "body{font-family:sans-serif;background:#1b1b1d;color:#ddd;margin:1.5em}\n"
+            ".grid{display:flex;flex-wrap:wrap;gap:14px}\n"
+            ".card{background:#26262a;padding:8px;border-radius:4px;width:"
+         << 2 * settings.width + kGap
+         << "px}\n"
+            ".card img{display:block;width:100%;image-rendering:pixelated}\n"
+            ".name{font-weight:bold;margin-top:6px;word-break:break-all}\n"
+            ".kind{color:#9ab;font-size:85%}.note{font-size:85%;color:#bbb}\n"
+            ".bad{color:#f77;font-size:85%}\n</style></head><body>\n"
+            "<h1>oxa shaders</h1>\n<p>"
+         << results.size()
+         << " classes, loaded with dlopen. Each picture: left, the colour the class's "
+            "<code>shade</code> computes; right, a path tracer driven by its <code>sample</code> "
+            "and <code>transfer</code> (a class without <code>sample</code> shows its "
+            "<code>shade</code> there too). Materials are on the sphere under a white key light "
+            "and a sky; lights light a neutral BasicMaterial scene alone; environments are the "
+            "background behind a mirror sphere. "
+         << settings.width << "&times;" << settings.height << ", " << settings.samplesPerPixel
+         << " samples per pixel.</p>\n<div class=\"grid\">\n";
+    for (const ClassResult& r : results) {
+        html << "<div class=\"card\">";
+        if (r.rendered)
+            html << "<img src=\"" << escape(r.file) << "\" alt=\"" << escape(r.entry.name) << "\">";
+        html << "<div class=\"name\">" << escape(r.entry.name) << "</div><div class=\"kind\">"
+             << testhost::kindName(r.entry.kind) << "</div><div class=\"note\">"
+             << escape(r.caption) << "</div>";
+        if (r.nonFinite > 0)
+            html << "<div class=\"bad\">" << r.nonFinite << " pixels not finite (magenta)</div>";
+        for (const std::string& p : r.problems)
+            html << "<div class=\"bad\">" << escape(p) << "</div>";
+        html << "</div>\n";
+    }
+    html << "</div></body></html>\n";
+}
+
+}  // namespace
+
+std::vector<ClassResult> renderGallery(const testhost::ShaderLibrary& library,
+                                       const std::vector<testhost::ClassEntry>& classes,
+                                       const render::RenderSettings& settings,
+                                       const std::string& outDir) {
+    ::mkdir(outDir.c_str(), 0755);
+    // Two images of `height` rows per class.
+    render::Progress progress(static_cast<long>(classes.size()) * 2 * settings.height);
+    std::vector<ClassResult> results;
+    for (const testhost::ClassEntry& entry : classes) {
+        progress.setLabel(entry.name);
+        Image picture;
+        ClassResult r = renderClass(library, entry, settings, &progress, picture);
+        if (r.rendered && !render::writePng(outDir + "/" + r.file, picture)) {
+            r.problems.push_back("cannot write " + outDir + "/" + r.file);
+            r.rendered = false;
+        }
+        results.push_back(r);
+    }
+    progress.finish();
+    writeSheet(outDir + "/index.html", results, settings);
+    return results;
+}
+
+}  // namespace gallery
+}  // namespace oxa

@@ -1,0 +1,37 @@
+// The gallery: every class of the library rendered as a host renders it, through dlopen, with
+// both integrators side by side, into one PNG per class and an index.html contact sheet.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "testhost/Loader.h"
+#include "testhost/render/Render.h"
+
+namespace oxa {
+namespace gallery {
+
+struct ClassResult {
+    testhost::ClassEntry entry;
+    std::string file;  // the PNG, relative to the output folder
+    std::string caption;
+    bool rendered = false;
+    long pixels = 0;
+    long nonFinite = 0;
+    float brightest = 0.0f;             // largest finite component
+    std::vector<std::string> problems;  // what went wrong, or preset names that did not match
+};
+
+// The picture of one class: the `shade` render on the left, the path-traced one on the right.
+ClassResult renderClass(const testhost::ShaderLibrary& library, const testhost::ClassEntry& entry,
+                        const render::RenderSettings& settings, render::Progress* progress,
+                        render::Image& picture);
+
+// Renders the classes in order into `outDir` (created if missing) and writes index.html.
+std::vector<ClassResult> renderGallery(const testhost::ShaderLibrary& library,
+                                       const std::vector<testhost::ClassEntry>& classes,
+                                       const render::RenderSettings& settings,
+                                       const std::string& outDir);
+
+}  // namespace gallery
+}  // namespace oxa

@@ -1,0 +1,186 @@
+#include "tools/gallery/Presets.h"
+
+#include <cstring>
+
+namespace oxa {
+namespace gallery {
+
+using render::Placement;
+using testhost::ParamKind;
+
+void* Params::field(const char* name, ParamKind kind) {
+    const testhost::Registration* r = reg_.find(name);
+    if (r == nullptr || r->kind != kind) {
+        problems_.push_back(std::string("no parameter \"") + name + "\" of kind " +
+                            testhost::kindName(kind));
+        return nullptr;
+    }
+    return r->address;
+}
+
+void Params::set(const char* name, bool v) {
+    if (void* f = field(name, ParamKind::Bool)) *static_cast<bool*>(f) = v;
+}
+void Params::set(const char* name, int v) {
+    if (void* f = field(name, ParamKind::Int)) *static_cast<int*>(f) = v;
+}
+void Params::set(const char* name, float v) {
+    if (void* f = field(name, ParamKind::Float)) *static_cast<float*>(f) = v;
+}
+void Params::set(const char* name, const Vec3f& v) {
+    if (void* f = field(name, ParamKind::Vec3f)) *static_cast<Vec3f*>(f) = v;
+}
+void Params::set(const char* name, const Vec4f& v) {
+    if (void* f = field(name, ParamKind::Vec4f)) *static_cast<Vec4f*>(f) = v;
+}
+
+void Params::identity(const char* name, float scale, float du, float dv) {
+    const testhost::Registration* r = reg_.find(name);
+    if (r != nullptr && r->kind == ParamKind::Mat3f) {
+        Mat3f& m = *static_cast<Mat3f*>(r->address);
+        std::memset(&m, 0, sizeof m);
+        m[0] = m[4] = scale;
+        m[8] = 1.0f;
+        m[6] = du;
+        m[7] = dv;
+    } else if (r != nullptr && r->kind == ParamKind::Mat4f) {
+        Mat4f& m = *static_cast<Mat4f*>(r->address);
+        std::memset(&m, 0, sizeof m);
+        m[0] = m[5] = scale;
+        m[10] = m[15] = 1.0f;
+        m[12] = du;
+        m[13] = dv;
+    } else {
+        problems_.push_back(std::string("no matrix parameter \"") + name + "\"");
+    }
+}
+
+void Params::identityAll() {
+    for (const testhost::Registration& r : reg_.params())
+        if (r.kind == ParamKind::Mat3f || r.kind == ParamKind::Mat4f) identity(r.name.c_str());
+}
+
+void Params::texture(const char* name, ITexture1D* t) {
+    if (void* f = field(name, ParamKind::Sampler1D))
+        *static_cast<TextureSampler1D*>(f) = TextureSampler1D{t, 1, 0};
+}
+void Params::texture(const char* name, ITexture2D* t) {
+    if (void* f = field(name, ParamKind::Sampler2D))
+        *static_cast<TextureSampler2D*>(f) = TextureSampler2D{t, 2, 0};
+}
+void Params::texture(const char* name, ITextureCube* t) {
+    if (void* f = field(name, ParamKind::SamplerCube))
+        *static_cast<TextureSamplerCube*>(f) = TextureSamplerCube{t, 3, 0};
+}
+
+void applyNeutral(Params& p) {
+    p.set("diffuse", Vec3f{0.75f, 0.75f, 0.75f});
+    p.set("specular", Vec3f{0.2f, 0.2f, 0.2f});
+    p.set("shininess", 24.0f);
+}
+
+namespace {
+
+// clang-format off
+const Preset kPresets[] = {
+    // --- basic materials
+    {"BasicMaterial",
+     "red plastic modulated by a light checker, Blinn-Phong highlight, a little sky reflection",
+     [](Params& p, Textures& t) {
+         p.set("diffuse", Vec3f{0.85f, 0.25f, 0.18f});
+         p.set("use_diffuse_map", true);
+         p.set("use_decal_mode", false);
+         p.texture("diffuse_map", &t.checker);
+         p.identity("diffuse_map_transform");
+         p.set("diffuse_map_tint", Vec3f{1.0f, 1.0f, 1.0f});
+         p.set("specular", Vec3f{0.6f, 0.6f, 0.6f});
+         p.set("shininess", 48.0f);
+         p.set("use_environment_map", true);
+         p.texture("environment_map", &t.sky);
+         p.set("reflection_blend", 0.12f);
+     }, {}},
+    {"PhongReflective",
+     "blue diffuse with a white highlight and a faint traced mirror reflection",
+     [](Params& p, Textures&) {
+         p.set("diffuse", Vec3f{0.15f, 0.3f, 0.8f});
+         p.set("specular", Vec3f{1.0f, 1.0f, 1.0f});
+         p.set("reflection", Vec3f{0.2f, 0.2f, 0.2f});
+         p.set("shininess", 64.0f);
+     }, {}},
+    {"SolidEffect",
+     "unlit orange and white checker, 75% opaque: flat colour, the ground shows through",
+     [](Params& p, Textures& t) {
+         p.set("diffuse", Vec3f{1.0f, 0.55f, 0.1f});
+         p.set("use_diffuse_map", true);
+         p.set("use_decal_mode", false);
+         p.texture("diffuse_map", &t.checker);
+         p.identity("diffuse_map_transform");
+         p.set("opacity", 0.75f);
+     }, {}},
+    {"VertexColorEffect",
+     "unlit vertex colours, orange in front turning violet round the back; a uv clip cuts the "
+     "right front quarter away, so the inside of the back shows",
+     [](Params& p, Textures&) {
+         p.set("use_uv_clip", true);
+         p.identity("uv_clip_transform", 1.0f, 0.4f, 0.0f);
+     }, {}},
+    // --- basic lights, on the neutral scene
+    {"AmbientLight", "light from every direction above each point, no shadows",
+     [](Params& p, Textures&) { p.set("color", Vec3f{0.8f, 0.85f, 1.0f}); },
+     {Placement::Dome, {}, {}, 0.0f}},
+    {"SimplePointLight", "a white point light up left: hard shadow, no falloff",
+     [](Params&, Textures&) {}, {Placement::Point, {-2.5f, 4.0f, 3.0f}, {}, 0.0f}},
+    {"DirectionalLight", "its default violet sun from the upper left: parallel hard shadow",
+     [](Params&, Textures&) {},
+     {Placement::Directional, {}, {0.55f, -0.7f, -0.45f}, 0.0f}},
+    {"DiffuseIBL", "the sky image as light along the normal: blue from above, warm ground bounce",
+     [](Params& p, Textures& t) {
+         p.identity("transform");
+         p.texture("diffuseMap", &t.sky);
+     }, {Placement::Dome, {}, {}, 0.0f}},
+    {"PointLight", "an orange point light close to the sphere, quadratic decay beyond 2 units",
+     [](Params& p, Textures&) {
+         p.set("color", Vec3f{2.4f, 1.3f, 0.5f});
+         p.set("attenuationFactors", Vec3f{0.0f, 0.0f, 1.0f});
+         p.set("decayStartDistance", 2.0f);
+     }, {Placement::Point, {-1.8f, 2.6f, 1.8f}, {}, 0.0f}},
+    {"SpotLight", "a white spot from above: bright disc with a soft rim, dark outside the cone",
+     [](Params& p, Textures&) {
+         p.set("color", Vec3f{1.2f, 1.2f, 1.1f});
+         p.set("cosPenumbra", 0.93f);
+         p.set("cosUmbra", 0.97f);
+     }, {Placement::Point, {0.6f, 6.0f, 1.6f}, {-0.1f, -1.0f, -0.27f}, 0.0f}},
+    // --- environment
+    {"SimpleBackground", "the sky cube image seen directly and in the mirror sphere",
+     [](Params& p, Textures& t) {
+         p.set("useBackgroundCubeImage", true);
+         p.texture("backgroundCubeImage", &t.sky);
+         p.identity("cubeMatrix");
+     }, {}},
+    // --- the Ward material
+    {"vexa_quor_Mtl_Ward",
+     "deep blue paint with an anisotropic Ward highlight stretched along the latitude lines",
+     [](Params& p, Textures&) {
+         p.identityAll();
+         p.set("u_diffuseColor", Vec3f{0.08f, 0.2f, 0.55f});
+         p.set("u_specularColor", Vec3f{1.0f, 1.0f, 1.0f});
+         p.set("u_roughValue", 0.06f);
+         p.set("u_anisotropyValue", 4.0f);
+         p.set("u_brdf00Reflectivity", 0.08f);
+         p.set("u_brdf90Reflectivity", 1.0f);
+         p.set("u_brdfCurvePower", 5.0f);
+         p.set("u_reflectGlossyValue", 0.08f);
+     }, {}},
+};
+// clang-format on
+
+}  // namespace
+
+const Preset* findPreset(const std::string& className) {
+    for (const Preset& p : kPresets)
+        if (className == p.className) return &p;
+    return nullptr;
+}
+
+}  // namespace gallery
+}  // namespace oxa
