@@ -1,0 +1,193 @@
+// A basic material loaded from the library as a host loads it, with typed access to its registered
+// parameters; the registration check the four classes share; textures that log their reads into
+// the scripted host's call log, so one log shows the whole order of host calls.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "support/library.h"
+#include "testhost/RecordingManager.h"
+#include "testhost/ScriptedShaderAPI.h"
+#include "testhost/StateBuilder.h"
+#include "testhost/Textures.h"
+
+namespace oxa {
+namespace test {
+namespace basicmat {
+
+using testhost::ParamKind;
+using testhost::Registration;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+class Material {
+public:
+    explicit Material(const std::string& className) : shader_(library().create(className)) {
+        if (shader_) shader_->registerShader(&manager);
+    }
+    bool loaded() const { return shader_ != nullptr; }
+    MaterialShader* operator->() const { return static_cast<MaterialShader*>(shader_.get()); }
+
+    bool& flag(const std::string& n) { return manager.field<bool>(n, ParamKind::Bool); }
+    int& integer(const std::string& n) { return manager.field<int>(n, ParamKind::Int); }
+    float& number(const std::string& n) { return manager.field<float>(n, ParamKind::Float); }
+    Vec3f& vec3(const std::string& n) { return manager.field<Vec3f>(n, ParamKind::Vec3f); }
+    Vec4f& vec4(const std::string& n) { return manager.field<Vec4f>(n, ParamKind::Vec4f); }
+    Mat4f& mat4(const std::string& n) { return manager.field<Mat4f>(n, ParamKind::Mat4f); }
+    TextureSampler1D& sampler1D(const std::string& n) {
+        return manager.field<TextureSampler1D>(n, ParamKind::Sampler1D);
+    }
+    TextureSampler2D& sampler2D(const std::string& n) {
+        return manager.field<TextureSampler2D>(n, ParamKind::Sampler2D);
+    }
+    TextureSamplerCube& samplerCube(const std::string& n) {
+        return manager.field<TextureSamplerCube>(n, ParamKind::SamplerCube);
+    }
+
+    testhost::RecordingManager manager;
+
+private:
+    testhost::ShaderPtr shader_;
+};
+
+// One parameter as the class's table gives it: the default as its components (a bool or int as
+// one number), empty for a field that starts at zero or a sampler that starts unbound.
+struct ParamRow {
+    const char* name;
+    ParamKind kind;
+    std::vector<float> value;
+};
+
+struct VertexRow {
+    const char* name;
+    int kind;
+    int offset;
+};
+
+// Capabilities first, then the parameters in table order with their defaults, then the vertex
+// inputs.
+inline void expectRegistration(const Material& m, int mask, const std::vector<ParamRow>& rows,
+                               const std::vector<VertexRow>& vertex) {
+    const std::vector<Registration>& calls = m.manager.calls;
+    ASSERT_EQ(calls.size(), 1 + rows.size() + vertex.size());
+    EXPECT_EQ(calls[0].op, Registration::Op::Capabilities);
+    EXPECT_EQ(calls[0].mask, mask);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Registration& r = calls[1 + i];
+        const ParamRow& row = rows[i];
+        ASSERT_EQ(r.op, Registration::Op::Param) << row.name;
+        EXPECT_EQ(r.name, row.name);
+        ASSERT_EQ(r.kind, row.kind) << row.name;
+        const auto valueAt = [&](std::size_t k) {
+            return row.value.empty() ? 0.0f : row.value.at(k);
+        };
+        switch (row.kind) {
+            case ParamKind::Bool:
+                EXPECT_EQ(*static_cast<const bool*>(r.address), valueAt(0) != 0.0f) << row.name;
+                break;
+            case ParamKind::Int:
+                EXPECT_EQ(*static_cast<const int*>(r.address), static_cast<int>(valueAt(0)))
+                    << row.name;
+                break;
+            case ParamKind::Sampler1D:
+            case ParamKind::Sampler2D:
+            case ParamKind::SamplerCube: {
+                const auto* s = static_cast<const TextureSampler2D*>(r.address);
+                EXPECT_EQ(s->texture, nullptr) << row.name;
+                EXPECT_EQ(s->textureId, -1) << row.name;
+                break;
+            }
+            default: {
+                // Floats, vectors and matrices: every component.
+                const auto* f = static_cast<const float*>(r.address);
+                const std::size_t n = testhost::kindSize(row.kind) / sizeof(float);
+                for (std::size_t k = 0; k < n; ++k)
+                    EXPECT_EQ(f[k], valueAt(k)) << row.name << "[" << k << "]";
+            }
+        }
+    }
+    for (std::size_t i = 0; i < vertex.size(); ++i) {
+        const Registration& r = calls[1 + rows.size() + i];
+        ASSERT_EQ(r.op, Registration::Op::VertexInput) << vertex[i].name;
+        EXPECT_EQ(r.name, vertex[i].name);
+        EXPECT_EQ(r.vertexKind, vertex[i].kind);
+        EXPECT_EQ(r.vertexOffset, vertex[i].offset);
+    }
+}
+
+// A front-facing hit with the given "uv" and "vtxcolor"; every output poisoned.
+inline ShadeState hit(const Vec2f& uv = Vec2f{0.25f, 0.75f},
+                      const Vec4f& vtxcolor = Vec4f{0.8f, 0.6f, 0.4f, 1.0f}) {
+    ShadeState s = testhost::makeState();
+    testhost::setBasicVertexInputs(s, uv, vtxcolor);
+    return s;
+}
+
+// Textures whose reads appear in the host's call log as "<tag>" with the coordinates.
+inline testhost::Texture1D loggedTexture1D(testhost::ScriptedShaderAPI& api, const char* tag,
+                                           std::function<Vec4f(float)> f) {
+    return testhost::Texture1D([&api, tag, f](float u) {
+        api.log.push_back(testhost::ApiCall{tag, {u}});
+        return f(u);
+    });
+}
+
+inline testhost::Texture2D loggedTexture2D(testhost::ScriptedShaderAPI& api, const char* tag,
+                                           const Vec4f& value) {
+    return testhost::Texture2D([&api, tag, value](const Vec2f& uv) {
+        api.log.push_back(testhost::ApiCall{tag, {uv.x, uv.y}});
+        return value;
+    });
+}
+
+inline testhost::TextureCube loggedTextureCube(testhost::ScriptedShaderAPI& api, const char* tag,
+                                               const Vec4f& value) {
+    return testhost::TextureCube([&api, tag, value](const Vec3f& d) {
+        api.log.push_back(testhost::ApiCall{tag, {d.x, d.y, d.z}});
+        return value;
+    });
+}
+
+// A clipping-plane table with one plane that keeps every point: the count at u = 0, the plane at
+// u = 0.75.
+inline testhost::Texture1D keepingClipTexture(testhost::ScriptedShaderAPI& api) {
+    return loggedTexture1D(api, "clip", [](float u) {
+        return u == 0.0f ? Vec4f{1.0f, 0.0f, 0.0f, 1.0f} : Vec4f{0.0f, 0.0f, 0.0f, 1.0f};
+    });
+}
+
+inline Mat4f identity() {
+    Mat4f m{};
+    m[0] = m[5] = m[10] = m[15] = 1.0f;
+    return m;
+}
+
+inline void expectVec(const Vec3f& got, const Vec3f& want, const char* what) {
+    EXPECT_EQ(got.x, want.x) << what << ".x";
+    EXPECT_EQ(got.y, want.y) << what << ".y";
+    EXPECT_EQ(got.z, want.z) << what << ".z";
+}
+
+inline void expectVec(const Vec4f& got, const Vec4f& want, const char* what) {
+    EXPECT_EQ(got.x, want.x) << what << ".x";
+    EXPECT_EQ(got.y, want.y) << what << ".y";
+    EXPECT_EQ(got.z, want.z) << what << ".z";
+    EXPECT_EQ(got.w, want.w) << what << ".w";
+}
+
+inline void expectNear(const Vec3f& got, const Vec3f& want, float tol, const char* what) {
+    EXPECT_NEAR(got.x, want.x, tol) << what << ".x";
+    EXPECT_NEAR(got.y, want.y, tol) << what << ".y";
+    EXPECT_NEAR(got.z, want.z, tol) << what << ".z";
+}
+
+}  // namespace basicmat
+}  // namespace test
+}  // namespace oxa
