@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -87,16 +86,19 @@ std::string benchName(const Prepared& p, Method m, int lights) {
 }
 
 struct NamedKernel {
+    const char* group;  // "ref" for a reference kernel, "lib" for a routine of the library
     const char* name;
     Kernel kernel;
 };
 
 const std::vector<NamedKernel>& kernels() {
     static const std::vector<NamedKernel> k{
-        {"lambert", ref::lambertMethod},
-        {"ward_textbook", ref::wardTextbookMethod},
-        {"cosine_hemisphere_sample", ref::cosineSampleMethod},
-        {"ward_sample_no_trig", ref::wardSampleMethod},
+        {"ref", "lambert", ref::lambertMethod},
+        {"ref", "ward_textbook", ref::wardTextbookMethod},
+        {"ref", "cosine_hemisphere_sample", ref::cosineSampleMethod},
+        {"ref", "ward_sample_no_trig", ref::wardSampleMethod},
+        {"lib", "f_ward", ref::libraryWardMethod},
+        {"lib", "f_ward_sample_glossy_lobe", ref::libraryWardSampleMethod},
     };
     return k;
 }
@@ -148,10 +150,11 @@ void PlaneTable1D::lookup(Vec4f& out, float u) {
         out = Vec4f{static_cast<float>(kPlaneCount), 0.0f, 0.0f, 1.0f};
         return;
     }
-    // Plane i (from 1) is read at u = (i + 0.5) / (count + 1).
-    const float i = std::floor(u * static_cast<float>(kPlaneCount + 1));
-    if (i >= 1.0f && i <= static_cast<float>(kPlaneCount)) {
-        out = kPlanes[static_cast<int>(i) - 1];
+    // Plane i (from 1) is read at u = (i + 0.5) / (count + 1); the range test comes before the
+    // conversion, so a coordinate that is not a number reads as no plane.
+    const float x = u * static_cast<float>(kPlaneCount + 1);
+    if (x >= 1.0f && x < static_cast<float>(kPlaneCount + 1)) {
+        out = kPlanes[static_cast<int>(x) - 1];
     } else {
         out = Vec4f{0.0f, 0.0f, 0.0f, 1.0f};  // keeps every point
     }
@@ -232,12 +235,13 @@ void registerClassBenchmarks(ShaderKind kind) {
 
 void registerReferenceBenchmarks() {
     for (const NamedKernel& k : kernels()) {
-        configure(benchmark::RegisterBenchmark((std::string("ref/") + k.name + "/lights:4").c_str(),
-                                               [f = k.kernel](benchmark::State& st) {
-                                                   testhost::NullShaderAPI api(4);
-                                                   const Call call{Method::Kernel, nullptr, f};
-                                                   runCalls(st, call, &api, testhost::makeState());
-                                               }));
+        configure(benchmark::RegisterBenchmark(
+            (std::string(k.group) + "/" + k.name + "/lights:4").c_str(),
+            [f = k.kernel](benchmark::State& st) {
+                testhost::NullShaderAPI api(4);
+                const Call call{Method::Kernel, nullptr, f};
+                runCalls(st, call, &api, testhost::makeState());
+            }));
     }
 }
 
@@ -248,13 +252,13 @@ void registerThreadScaling() {
     threads.erase(std::unique(threads.begin(), threads.end()), threads.end());
     // The reference kernels first: how they scale is what this machine allows at all.
     for (const auto& k : kernels()) {
-        auto* b = configure(
-            benchmark::RegisterBenchmark((std::string("threads/ref/") + k.name + "/kernel").c_str(),
-                                         [f = k.kernel](benchmark::State& st) {
-                                             testhost::NullShaderAPI api(4);
-                                             const Call call{Method::Kernel, nullptr, f};
-                                             runCalls(st, call, &api, testhost::makeState());
-                                         }));
+        auto* b = configure(benchmark::RegisterBenchmark(
+            ("threads/" + std::string(k.group) + "/" + k.name + "/kernel").c_str(),
+            [f = k.kernel](benchmark::State& st) {
+                testhost::NullShaderAPI api(4);
+                const Call call{Method::Kernel, nullptr, f};
+                runCalls(st, call, &api, testhost::makeState());
+            }));
         for (int t : threads) b->Threads(t);
         b->UseRealTime();
     }

@@ -88,7 +88,8 @@ const std::vector<int>& lightCounts();
 // materials, 4 for the other kinds.
 void registerClassBenchmarks(testhost::ShaderKind kind);
 
-// Registers the reference kernels as "ref/<name>", on the same null host.
+// Registers the reference kernels as "ref/<name>/lights:4", on the same null host, and the
+// library's f_ward and f_ward_sample_glossy_lobe in the same form as "lib/<name>/lights:4".
 void registerReferenceBenchmarks();
 
 // Registers "threads/<Class>/<method>" for every class of the list: one shared instance at its

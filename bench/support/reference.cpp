@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "library/ward_brdf.h"
 #include "runtime/constants.h"
 
 namespace oxa {
@@ -115,6 +116,26 @@ void wardSampleMethod(IShaderAPI* api, ShadeState& state) {
     float pdf;
     const bool ok = wardSampleNoTrig(state.rayDir, kDiffuse, kSpecular, kAlphaX, kAlphaY,
                                      api->getRandom2(), value, dir, pdf);
+    state.scatterDir = dir;
+    state.scatterBsdf = value;
+    state.scatterCos = dir.z;
+    state.scatterInvPdf = ok ? 1.0f / pdf : 0.0f;
+    state.scatterType = ok ? SCATTER_REFLECT_GLOSSY : SCATTER_INVALID;
+}
+
+void libraryWardMethod(IShaderAPI* api, ShadeState& state) {
+    state.scatterBsdf =
+        f_ward(api, state, state.rayDir, state.scatterDir, kDiffuse, kSpecular, kAlphaX, kAlphaY);
+    state.scatterCos = state.scatterDir.z;
+}
+
+void libraryWardSampleMethod(IShaderAPI* api, ShadeState& state) {
+    Vec3f value;
+    Vec3f dir{0.0f, 0.0f, 1.0f};
+    float pdf;
+    f_ward_sample_glossy_lobe(api, state, state.rayDir, kDiffuse, kSpecular, kAlphaX, kAlphaY,
+                              api->getRandom2(), value, dir, pdf);
+    const bool ok = pdf > 0.0f;
     state.scatterDir = dir;
     state.scatterBsdf = value;
     state.scatterCos = dir.z;

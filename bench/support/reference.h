@@ -38,6 +38,11 @@ void wardTextbookMethod(IShaderAPI* api, ShadeState& state);  // writes scatterB
 void cosineSampleMethod(IShaderAPI* api, ShadeState& state);  // writes the sample outputs
 void wardSampleMethod(IShaderAPI* api, ShadeState& state);    // writes the sample outputs
 
+// The library's own Ward routines on the same inputs and in the same form as the two Ward
+// kernels above, so each pair compares directly.
+void libraryWardMethod(IShaderAPI* api, ShadeState& state);        // f_ward
+void libraryWardSampleMethod(IShaderAPI* api, ShadeState& state);  // f_ward_sample_glossy_lobe
+
 }  // namespace ref
 }  // namespace bench
 }  // namespace oxa
