@@ -1,6 +1,8 @@
 // shaderinfo: lists what a shader library offers. For each class: its kind, capability mask,
 // vertex inputs and every parameter with its kind and default, read through the addresses the
 // instance registered, as a host sees them.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -194,6 +196,8 @@ int main(int argc, char** argv) {
         }
     }
     if (path.empty()) path = OXA_LIBRARY_PATH;
+    // dlopen searches the library path for a bare name; a file named here is meant as it is.
+    if (path.find('/') == std::string::npos && access(path.c_str(), F_OK) == 0) path = "./" + path;
     if (names.empty())
         for (const testhost::ClassEntry& e : testhost::listedClasses()) names.push_back(e.name);
 
