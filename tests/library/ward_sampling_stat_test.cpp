@@ -1,0 +1,96 @@
+// Goodness of fit of the Ward lobe sampling against the lobe's own density.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "library/ward_brdf.h"
+#include "support/chi2.h"
+#include "testhost/StateBuilder.h"
+
+namespace oxa {
+namespace {
+
+// Density in solid angle of the reflected direction L for incident I, in double, from the
+// model: the half vector h = (L - I)/|L - I| has density
+// exp(-tan^2 theta_h (cos^2 phi_h / ax^2 + sin^2 phi_h / ay^2)) / (pi ax ay cos^3 theta_h),
+// and the reflection about h maps it to L with the Jacobian 1 / (4 L.h).
+double lobeDensity(const double I[3], const double L[3], double ax, double ay) {
+    double h[3] = {L[0] - I[0], L[1] - I[1], L[2] - I[2]};
+    const double n = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
+    for (double& c : h) c /= n;
+    if (h[2] <= 0.0) return 0.0;
+    const double tx = h[0] / ax, ty = h[1] / ay;
+    const double e = std::exp(-(tx * tx + ty * ty) / (h[2] * h[2]));
+    const double lh = L[0] * h[0] + L[1] * h[1] + L[2] * h[2];
+    return e / (M_PI * ax * ay * h[2] * h[2] * h[2]) / (4.0 * lh);
+}
+
+struct Case {
+    const char* name;
+    float thetaDeg, phiDeg;  // of the direction the ray comes from
+    float ax, ay;
+};
+
+class WardSamplingFit : public ::testing::TestWithParam<Case> {};
+
+TEST_P(WardSamplingFit, SampledDirectionsFollowTheLobeDensity) {
+    const Case c = GetParam();
+    const double th = double(c.thetaDeg) * M_PI / 180.0, ph = double(c.phiDeg) * M_PI / 180.0;
+    const double I[3] = {-std::sin(th) * std::cos(ph), -std::sin(th) * std::sin(ph), -std::cos(th)};
+    const Vec3f If{static_cast<float>(I[0]), static_cast<float>(I[1]), static_cast<float>(I[2])};
+    const double Id[3] = {double(If.x), double(If.y), double(If.z)};
+
+    const ShadeState state = testhost::makeState();
+    std::mt19937 rng(20240611u);
+    // 24-bit uniforms in [0, 1), never 1.
+    const auto uniform = [&rng] { return static_cast<float>(rng() >> 8) * (1.0f / 16777216.0f); };
+    const long attempts = 200000;
+    std::vector<Vec3f> dirs;
+    dirs.reserve(static_cast<std::size_t>(attempts));
+    const Vec3f kd{0.2f, 0.2f, 0.2f}, ks{0.8f, 0.8f, 0.8f};
+    for (long i = 0; i < attempts; ++i) {
+        const float u1 = uniform();
+        const Vec2f u{u1, uniform()};
+        Vec3f value{0, 0, 0}, L{0, 0, 0};
+        float pdf = -1.0f;
+        f_ward_sample_glossy_lobe(nullptr, state, If, kd, ks, c.ax, c.ay, u, value, L, pdf);
+        if (pdf > 0.0f) dirs.push_back(L);
+    }
+
+    test::Chi2Options o;
+    o.cosMin = 0.0;
+    o.cosBins = 30;
+    o.phiBins = 36;
+    o.integrationSteps = 10;
+    const double ax = c.ax, ay = c.ay;
+    const auto density = [&](double cosTheta, double phi) {
+        if (cosTheta <= 0.0) return 0.0;
+        const double s = std::sqrt(std::max(0.0, 1.0 - cosTheta * cosTheta));
+        const double L[3] = {s * std::cos(phi), s * std::sin(phi), cosTheta};
+        return lobeDensity(Id, L, ax, ay);
+    };
+    const test::Chi2Result r = test::chi2Directions(dirs, attempts, density, o);
+    EXPECT_GT(r.pValue, 1e-3) << c.name << ": " << r.summary;
+    EXPECT_GT(r.cells, 20) << c.name;
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& p) {
+    std::string n = p.param.name;
+    for (char& ch : n)
+        if (ch == ' ') ch = '_';
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ward, WardSamplingFit,
+                         ::testing::Values(Case{"normal", 0.0f, 0.0f, 0.25f, 0.25f},
+                                           Case{"oblique anisotropic", 45.0f, 30.0f, 0.15f, 0.45f},
+                                           Case{"steep anisotropic", 60.0f, 120.0f, 0.5f, 0.1f},
+                                           Case{"grazing", 86.0f, 200.0f, 0.3f, 0.2f}),
+                         caseName);
+
+}  // namespace
+}  // namespace oxa
