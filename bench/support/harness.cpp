@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "support/reference.h"
 #include "testhost/NullShaderAPI.h"
@@ -168,19 +169,21 @@ const testhost::ShaderLibrary& library() {
 
 std::vector<ClassEntry> classes() { return testhost::listedClasses(); }
 
-Prepared& prepare(const ClassEntry& entry, Setting setting) {
-    auto* p =
-        new Prepared{entry, setting, library().create(entry.name), {}, 0, testhost::makeState()};
-    if (!p->shader) {
-        std::fprintf(stderr, "fatal: the library cannot create %s\n", entry.name.c_str());
-        std::abort();
+Prepared* prepare(const ClassEntry& entry, Setting setting) {
+    testhost::ShaderPtr shader = library().create(entry.name);
+    if (!shader) {
+        // The contract suite fails for such a class; the other classes are still measured.
+        std::fprintf(stderr, "warning: the library cannot create %s; not measured\n",
+                     entry.name.c_str());
+        return nullptr;
     }
+    auto* p = new Prepared{entry, setting, std::move(shader), {}, 0, testhost::makeState()};
     p->shader->registerShader(&p->manager);
     for (const Registration& r : p->manager.calls)
         if (r.op == Registration::Op::Capabilities) p->mask = r.mask;
     if (setting == Setting::Heavy) switchEverythingOn(p->manager);
     testhost::fillVertexInputs(p->state, p->manager);
-    return *p;
+    return p;
 }
 
 void runCalls(benchmark::State& st, const Call& call, IShaderAPI* api, const ShadeState& state) {
@@ -216,7 +219,9 @@ void registerClassBenchmarks(ShaderKind kind) {
     for (const ClassEntry& e : classes()) {
         if (e.kind != kind) continue;
         for (Setting setting : {Setting::Defaults, Setting::Heavy}) {
-            const Prepared& p = prepare(e, setting);
+            const Prepared* prepared = prepare(e, setting);
+            if (prepared == nullptr) break;
+            const Prepared& p = *prepared;
             const std::vector<int> lights =
                 kind == ShaderKind::Material ? lightCounts() : std::vector<int>{4};
             for (Method m : overriddenMethods(kind, p.mask)) {
@@ -263,7 +268,9 @@ void registerThreadScaling() {
         b->UseRealTime();
     }
     for (const ClassEntry& e : classes()) {
-        const Prepared& p = prepare(e, Setting::Defaults);
+        const Prepared* prepared = prepare(e, Setting::Defaults);
+        if (prepared == nullptr) continue;
+        const Prepared& p = *prepared;
         const Method m = overriddenMethods(e.kind, p.mask).front();
         auto* b = configure(benchmark::RegisterBenchmark(
             ("threads/" + e.name + "/" + methodName(m)).c_str(), [&p, m](benchmark::State& st) {

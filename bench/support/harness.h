@@ -68,8 +68,9 @@ const testhost::ShaderLibrary& library();
 // The classes of the list the build was configured with.
 std::vector<testhost::ClassEntry> classes();
 
-// A new instance of the class at the setting; aborts when the class cannot be created.
-Prepared& prepare(const testhost::ClassEntry& entry, Setting setting);
+// A new instance of the class at the setting, or null (with a warning) when the library cannot
+// create the class.
+Prepared* prepare(const testhost::ClassEntry& entry, Setting setting);
 
 // Times calls until the benchmark library is satisfied: one call per iteration, on a private copy
 // of `state`, after one untimed call. The inputs a few methods write back (`normal`,
