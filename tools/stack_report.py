@@ -4,7 +4,9 @@
     tools/stack_report.py [BUILD_DIR] [--top N] [--all]
 
 Prints every shading method of every class (shade, transmission, transfer, sample,
-specularity, illumination) and every shared shading routine (f_*), largest frame first, with
+specularity, illumination) and every other function that runs at shading time (all of them are
+passed the host's IShaderAPI or the ShadeState: the shared f_* routines, the clipping test, the
+pipeline templates a class's methods forward to), largest frame first, with
 the number of whole tangent frames (SLArray<Vec3f>, 3076 bytes) the frame has room for: a
 method that needs one frame on its stack shows 1, and a larger count than the method needs
 points at a frame copied or kept twice. Then the N largest frames of the library overall.
@@ -21,9 +23,9 @@ import sys
 FRAME_BYTES = 3076  # sizeof(SLArray<Vec3f>): a count and 256 Vec3f
 METHOD = re.compile(
     r"::(shade|transmission|transfer|sample|specularity|illumination)"
-    r"\(oxa::IShaderAPI\*, oxa::ShadeState&\) const$"
+    r"\((oxa::)?IShaderAPI\*, (oxa::)?ShadeState&\) const$"
 )
-ROUTINE = re.compile(r"::f_\w+\(")
+SHADING_TIME = re.compile(r"\(.*\b(IShaderAPI\*|ShadeState&)")
 
 
 def read_frames(build_dir):
@@ -95,7 +97,7 @@ def main():
         unique.append(f)
 
     methods = [f for f in unique if METHOD.search(f[0])]
-    routines = [f for f in unique if ROUTINE.search(f[0]) and not METHOD.search(f[0])]
+    routines = [f for f in unique if SHADING_TIME.search(f[0]) and not METHOD.search(f[0])]
     table(methods, "Shading methods (%d)" % len(methods))
     if routines:
         table(routines, "Shading routines (%d)" % len(routines))
@@ -107,4 +109,7 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except BrokenPipeError:  # e.g. piped into head
+        sys.exit(0)
