@@ -29,9 +29,9 @@ struct Image {
 };
 
 struct RenderSettings {
-    int width = 160;
-    int height = 120;
-    int samplesPerPixel = 16;
+    int width = 320;
+    int height = 240;
+    int samplesPerPixel = 32;
     int threads = 0;  // 0: every core
     std::uint64_t seed = 1;
 };

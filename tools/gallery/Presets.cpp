@@ -159,7 +159,8 @@ const Preset kPresets[] = {
      }, {}},
     // --- the Ward material
     {"vexa_quor_Mtl_Ward",
-     "deep blue paint with an anisotropic Ward highlight stretched along the latitude lines",
+     "blue with an anisotropic Ward highlight drawn out along the meridians and a glossy "
+     "reflection that grows towards the rim",
      [](Params& p, Textures&) {
          p.identityAll();
          p.set("u_diffuseColor", Vec3f{0.08f, 0.2f, 0.55f});

@@ -15,8 +15,8 @@ void usage() {
                  "usage: gallery [--out DIR] [--library PATH] [--size WxH] [--spp N]\n"
                  "               [--threads N] [--check] [--skip-unless-env VAR] [CLASS...]\n"
                  "  --out DIR       where the PNGs and index.html go (default: gallery)\n"
-                 "  --size WxH      size of each of the two renders of a class (default 160x120)\n"
-                 "  --spp N         samples per pixel (default 16)\n"
+                 "  --size WxH      size of each of the two renders of a class (default 320x240)\n"
+                 "  --spp N         samples per pixel (default 32)\n"
                  "  --threads N     render threads (default: every core)\n"
                  "  --check         fail unless every class rendered finite, non-empty pictures\n"
                  "  --skip-unless-env VAR  exit 77 (skipped) unless VAR is set\n");
