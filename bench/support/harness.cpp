@@ -239,6 +239,14 @@ void registerClassBenchmarks(ShaderKind kind) {
 }
 
 void registerReferenceBenchmarks() {
+    // A reference that computes something else would make every ratio meaningless; the smoke
+    // run in CI stops here.
+    const std::string wrong = ref::checkAgainstLibrary();
+    if (!wrong.empty()) {
+        std::fprintf(stderr, "fatal: a reference kernel disagrees with the library: %s\n",
+                     wrong.c_str());
+        std::abort();
+    }
     for (const NamedKernel& k : kernels()) {
         configure(benchmark::RegisterBenchmark(
             (std::string(k.group) + "/" + k.name + "/lights:4").c_str(),

@@ -1,6 +1,7 @@
 #include "support/reference.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "library/ward_brdf.h"
 #include "runtime/constants.h"
@@ -141,6 +142,67 @@ void libraryWardSampleMethod(IShaderAPI* api, ShadeState& state) {
     state.scatterCos = dir.z;
     state.scatterInvPdf = ok ? 1.0f / pdf : 0.0f;
     state.scatterType = ok ? SCATTER_REFLECT_GLOSSY : SCATTER_INVALID;
+}
+
+namespace {
+
+bool near(float a, float b) { return std::fabs(a - b) <= 1e-4f * std::fmax(1.0f, std::fabs(b)); }
+bool near(const Vec3f& a, const Vec3f& b) {
+    return near(a.x, b.x) && near(a.y, b.y) && near(a.z, b.z);
+}
+
+Vec3f unit(float x, float y, float z) {
+    const float k = 1.0f / std::sqrt(x * x + y * y + z * z);
+    return Vec3f{x * k, y * k, z * k};
+}
+
+std::string describe(const char* what, int i, const Vec3f& ours, const Vec3f& theirs) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%s, case %d: (%g, %g, %g) against the library's (%g, %g, %g)",
+                  what, i, static_cast<double>(ours.x), static_cast<double>(ours.y),
+                  static_cast<double>(ours.z), static_cast<double>(theirs.x),
+                  static_cast<double>(theirs.y), static_cast<double>(theirs.z));
+    return buf;
+}
+
+}  // namespace
+
+std::string checkAgainstLibrary() {
+    ShadeState unused{};
+    const Vec3f incident[] = {unit(0.0f, 0.0f, -1.0f), unit(0.3f, -0.2f, -1.0f),
+                              unit(-0.6f, 0.5f, -0.4f)};
+    const Vec3f toLight[] = {unit(0.0f, 0.6f, 0.8f), unit(0.2f, 0.1f, 1.0f),
+                             unit(-0.7f, 0.3f, 0.2f)};
+    const Vec2f randoms[] = {{0.5f, 0.25f}, {0.125f, 0.625f}, {0.875f, 0.0625f}, {0.3f, 0.9f}};
+    int n = 0;
+    for (const Vec3f& I : incident) {
+        for (const Vec3f& L : toLight) {
+            const Vec3f ours = wardTextbook(I, L, kDiffuse, kSpecular, kAlphaX, kAlphaY);
+            const Vec3f theirs =
+                f_ward(nullptr, unused, I, L, kDiffuse, kSpecular, kAlphaX, kAlphaY);
+            if (!near(ours, theirs)) return describe("wardTextbook", n, ours, theirs);
+            ++n;
+        }
+        for (const Vec2f& u : randoms) {
+            Vec3f value, dir, theirValue, theirDir{0.0f, 0.0f, 0.0f};
+            float pdf, theirPdf;
+            const bool ok =
+                wardSampleNoTrig(I, kDiffuse, kSpecular, kAlphaX, kAlphaY, u, value, dir, pdf);
+            f_ward_sample_glossy_lobe(nullptr, unused, I, kDiffuse, kSpecular, kAlphaX, kAlphaY, u,
+                                      theirValue, theirDir, theirPdf);
+            if (ok != (theirPdf > 0.0f))
+                return describe("wardSampleNoTrig (success)", n, dir, theirDir);
+            if (!near(dir, theirDir))
+                return describe("wardSampleNoTrig (direction)", n, dir, theirDir);
+            if (!near(value, theirValue))
+                return describe("wardSampleNoTrig (value)", n, value, theirValue);
+            if (!near(pdf, theirPdf))
+                return describe("wardSampleNoTrig (pdf)", n, Vec3f{pdf, 0.0f, 0.0f},
+                                Vec3f{theirPdf, 0.0f, 0.0f});
+            ++n;
+        }
+    }
+    return std::string();
 }
 
 }  // namespace ref

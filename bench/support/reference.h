@@ -4,6 +4,8 @@
 // from it.
 #pragma once
 
+#include <string>
+
 #include "host/IShaderAPI.h"
 #include "host/ShadeState.h"
 #include "runtime/types.h"
@@ -42,6 +44,11 @@ void wardSampleMethod(IShaderAPI* api, ShadeState& state);    // writes the samp
 // kernels above, so each pair compares directly.
 void libraryWardMethod(IShaderAPI* api, ShadeState& state);        // f_ward
 void libraryWardSampleMethod(IShaderAPI* api, ShadeState& state);  // f_ward_sample_glossy_lobe
+
+// Checks that the kernels compute what the library's routines compute (to float precision) on a
+// few directions and random pairs, so a ratio between them compares equal work. Returns an empty
+// string, or what disagrees.
+std::string checkAgainstLibrary();
 
 }  // namespace ref
 }  // namespace bench
