@@ -16,6 +16,15 @@ constexpr float kGrazing = 0.0001f;
 
 inline bool isGrazing(float x) { return x > -kGrazing && x < kGrazing; }
 
+// The squared sine for a squared cosine, the cosine clamped to 1 first.
+inline float sineSquaredClamping(float& cos2) {
+    if (cos2 > 1.0f) {
+        cos2 = 1.0f;
+        return 0.0f;
+    }
+    return 1.0f - cos2;
+}
+
 }  // namespace
 
 Vec3f f_ward(IShaderAPI* /*api*/, const ShadeState& /*state*/, Vec3f incident, Vec3f toLight,
@@ -54,13 +63,7 @@ void f_ward_sample_glossy_lobe(IShaderAPI* /*api*/, const ShadeState& /*state*/,
     const float c = cosf(phi);
     const float t = (s * alphaY) / (alphaX * c);
     float cos2Phi = 1.0f / (1.0f + t * t);
-    float sin2Phi;
-    if (cos2Phi > 1.0f) {
-        cos2Phi = 1.0f;
-        sin2Phi = 0.0f;
-    } else {
-        sin2Phi = 1.0f - cos2Phi;
-    }
+    const float sin2Phi = sineSquaredClamping(cos2Phi);
     float cosPhi = sqrtf(cos2Phi);
     if (c < 0.0f) cosPhi = -cosPhi;
     float sinPhi = sqrtf(sin2Phi);
@@ -70,13 +73,7 @@ void f_ward_sample_glossy_lobe(IShaderAPI* /*api*/, const ShadeState& /*state*/,
     const float e = logf(1.0f - u2);
     const float d = cos2Phi / (alphaX * alphaX) + sin2Phi / (alphaY * alphaY);
     float cos2Theta = 1.0f / (1.0f - (1.0f / d) * e);
-    float sin2Theta;
-    if (cos2Theta > 1.0f) {
-        cos2Theta = 1.0f;
-        sin2Theta = 0.0f;
-    } else {
-        sin2Theta = 1.0f - cos2Theta;
-    }
+    const float sin2Theta = sineSquaredClamping(cos2Theta);
     const float cosTheta = sqrtf(cos2Theta);
     const float sinTheta = sqrtf(sin2Theta);
 

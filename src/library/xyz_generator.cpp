@@ -5,6 +5,22 @@
 
 namespace oxa {
 
+namespace {
+
+// Columns a and b of every row become (c*col_a - s*col_b, s*col_a + c*col_b).
+void rotateColumns(float (&M)[3][4], int a, int b, float angle) {
+    const float c = cosf(angle);
+    const float s = sinf(angle);
+    for (auto& row : M) {
+        const float ca = row[a];
+        const float cb = row[b];
+        row[a] = c * ca - s * cb;
+        row[b] = s * ca + c * cb;
+    }
+}
+
+}  // namespace
+
 Vec3f f_vexa_quor_XYZGenerator(IShaderAPI* /*api*/, const ShadeState& /*state*/, int mode,
                                Vec3f point, const Mat3f& transform, Vec4f offset, Vec3f scale,
                                Vec3f angles, float /*extraA*/, float /*extraB*/) {
@@ -27,37 +43,11 @@ Vec3f f_vexa_quor_XYZGenerator(IShaderAPI* /*api*/, const ShadeState& /*state*/,
                      {0.0f * sy, sy, 0.0f * sy, offset.y * sy},
                      {0.0f * sz, 0.0f * sz, sz, offset.z * sz}};
 
-    // 3. Column rotations, x then y then z.
-    {
-        const float c = cosf(angles.x);
-        const float s = sinf(angles.x);
-        for (auto& row : M) {
-            const float c1 = row[1];
-            const float c2 = row[2];
-            row[1] = c * c1 - s * c2;
-            row[2] = s * c1 + c * c2;
-        }
-    }
-    {
-        const float c = cosf(angles.y);
-        const float s = sinf(angles.y);
-        for (auto& row : M) {
-            const float c0 = row[0];
-            const float c2 = row[2];
-            row[0] = c * c0 + s * c2;
-            row[2] = c * c2 - s * c0;
-        }
-    }
-    {
-        const float c = cosf(angles.z);
-        const float s = sinf(angles.z);
-        for (auto& row : M) {
-            const float c0 = row[0];
-            const float c1 = row[1];
-            row[0] = c * c0 - s * c1;
-            row[1] = s * c0 + c * c1;
-        }
-    }
+    // 3. Column rotations, x then y then z. The y rotation takes its pair in the order
+    // (2, 0): column 0 becomes c*col0 + s*col2 and column 2 c*col2 - s*col0.
+    rotateColumns(M, 1, 2, angles.x);
+    rotateColumns(M, 2, 0, angles.y);
+    rotateColumns(M, 0, 1, angles.z);
 
     // 4. The first three rows times (q, 1).
     Vec3f r;
