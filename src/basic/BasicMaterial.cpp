@@ -10,14 +10,6 @@ float channel(const Vec3f& v, int k) { return k == 0 ? v.x : k == 1 ? v.y : v.z;
 
 }  // namespace
 
-bool BasicMaterial::outsideUvClip(const ShadeState& state) const {
-    return use_uv_clip && !basic::insideUvClip(basic::uvOf(state), uv_clip_transform);
-}
-
-basic::DiffuseMapRead BasicMaterial::mapRead(const ShadeState& state) const {
-    return basic::DiffuseMapRead(diffuse_map, diffuse_map_transform, basic::uvOf(state));
-}
-
 Vec3f BasicMaterial::diffuseColour(const ShadeState& state, basic::DiffuseMapRead& map) const {
     Vec3f D = diffuse;
     if (use_extra_color_and_alpha) {
@@ -26,6 +18,7 @@ Vec3f BasicMaterial::diffuseColour(const ShadeState& state, basic::DiffuseMapRea
         D = basic::rgbOf(basic::vertexColorOf(state));
     }
     if (use_diffuse_map) {
+        // The texel is tinted before it goes over the colour.
         const Vec4f& t = map.texel();
         const Vec3f m{t.x * diffuse_map_tint.x, t.y * diffuse_map_tint.y, t.z * diffuse_map_tint.z};
         D = basic::applyDiffuseMap(D, m, t.w, use_decal_mode);
@@ -36,16 +29,22 @@ Vec3f BasicMaterial::diffuseColour(const ShadeState& state, basic::DiffuseMapRea
 float BasicMaterial::opacityOf(const ShadeState& state, basic::DiffuseMapRead& map) const {
     // The vertex alpha replaces the opacity even when the colour comes from the extra colour.
     const float base = use_diffuse_vertex_color ? basic::vertexColorOf(state).w : opacity;
-    const float mapAlpha = use_diffuse_map && use_diffuse_map_alpha ? map.texel().w : 1.0f;
     const float extraAlpha = use_extra_color_and_alpha ? extra_color_and_alpha.w : 1.0f;
-    return (base * mapAlpha) * extraAlpha;
+    return (base * basic::mapAlphaOf(*this, map)) * extraAlpha;
 }
 
-BasicMaterial::Lobe BasicMaterial::chooseLobe(IShaderAPI* api, const ShadeState& state,
+BasicMaterial::Lobe BasicMaterial::chooseLobe(IShaderAPI* api, ShadeState& state,
                                               basic::DiffuseMapRead& map) const {
+    if (basic::outsideUvClip(*this, state)) {
+        state.discarded = true;
+        return Lobe::Dropped;
+    }
     const float r = api->getRandom1();
     const float p = 1.0f - basic::clampPositiveToUnit(opacityOf(state, map));
-    if (p > r) return Lobe::PassThrough;
+    if (p > r) {
+        state.discarded = true;
+        return Lobe::Dropped;
+    }
     const float b = basic::clampPositiveToUnit(reflection_blend);
     if (p + b * (1.0f - p) > r) return Lobe::Mirror;
     return Lobe::Diffuse;
@@ -53,10 +52,7 @@ BasicMaterial::Lobe BasicMaterial::chooseLobe(IShaderAPI* api, const ShadeState&
 
 void BasicMaterial::shade(IShaderAPI* api, ShadeState& state) const {
     OXA_CLIPPING_TEST(state);
-    if (outsideUvClip(state) || basic::culled(cull_mode, state.entering)) {
-        state.discarded = true;
-        return;
-    }
+    if (basic::cutAwayInShade(*this, state)) return;
     const Vec3f& P = state.position;
     const Vec3f N = state.normal;  // the light query gets a copy
     const Vec3f I = state.rayDir;
@@ -77,7 +73,7 @@ void BasicMaterial::shade(IShaderAPI* api, ShadeState& state) const {
         specSum.z = specSum.z + spec * s->radiance.z;
     }
 
-    basic::DiffuseMapRead map = mapRead(state);
+    basic::DiffuseMapRead map = basic::diffuseMapOf(*this, state);
     const Vec3f D = diffuseColour(state, map);
 
     // Indirect and ambient light; the host is asked only for what can contribute, in this order.
@@ -111,14 +107,9 @@ void BasicMaterial::shade(IShaderAPI* api, ShadeState& state) const {
 
 void BasicMaterial::sample(IShaderAPI* api, ShadeState& state) const {
     OXA_CLIPPING_TEST(state);
-    if (outsideUvClip(state)) {
-        state.discarded = true;
-        return;
-    }
-    basic::DiffuseMapRead map = mapRead(state);
+    basic::DiffuseMapRead map = basic::diffuseMapOf(*this, state);
     switch (chooseLobe(api, state, map)) {
-        case Lobe::PassThrough:
-            state.discarded = true;
+        case Lobe::Dropped:
             return;
         case Lobe::Mirror:
             if (!state.reflectLobes[SPECULAR]) {
@@ -152,14 +143,9 @@ void BasicMaterial::sample(IShaderAPI* api, ShadeState& state) const {
 
 void BasicMaterial::transfer(IShaderAPI* api, ShadeState& state) const {
     OXA_CLIPPING_TEST(state);
-    if (outsideUvClip(state)) {
-        state.discarded = true;
-        return;
-    }
-    basic::DiffuseMapRead map = mapRead(state);
+    basic::DiffuseMapRead map = basic::diffuseMapOf(*this, state);
     switch (chooseLobe(api, state, map)) {
-        case Lobe::PassThrough:
-            state.discarded = true;
+        case Lobe::Dropped:
             return;
         case Lobe::Mirror:
             state.scatterBsdf = Vec3f{0.0f, 0.0f, 0.0f};
@@ -175,15 +161,8 @@ void BasicMaterial::transfer(IShaderAPI* api, ShadeState& state) const {
 
 void BasicMaterial::transmission(IShaderAPI*, ShadeState& state) const {
     OXA_CLIPPING_TEST(state);
-    // Light passes unfiltered where the texture-space clip removes the surface.
-    if (outsideUvClip(state)) {
-        state.transmissionResult = Vec3f{1.0f, 1.0f, 1.0f};
-        return;
-    }
-    basic::DiffuseMapRead map = mapRead(state);
-    if (use_diffuse_map) map.texel();  // read as for the colour, even when its alpha is unused
-    const float alpha = opacityOf(state, map);
-    state.transmissionResult = basic::filterThrough(alpha);  // grey: no tint from the colour
+    basic::writeTransmission(
+        *this, state, [this, &state](basic::DiffuseMapRead& map) { return opacityOf(state, map); });
 }
 
 }  // namespace oxa

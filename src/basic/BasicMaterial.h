@@ -13,11 +13,7 @@ namespace oxa {
     P(TextureSampler1D, u_globalClippingMap, )          \
     P(bool, u_globalClippingMapEnable, )                \
     P(Vec3f, diffuse, 1.0f, 1.0f, 1.0f)                 \
-    P(TextureSampler2D, diffuse_map, )                  \
-    P(Mat4f, diffuse_map_transform, )                   \
-    P(bool, use_decal_mode, true)                       \
-    P(bool, use_diffuse_map, )                          \
-    P(bool, use_diffuse_map_alpha, )                    \
+    OXA_BASIC_DIFFUSE_MAP_PARAMS(P)                     \
     P(Vec3f, diffuse_map_tint, )                        \
     P(Vec3f, specular, 1.0f, 1.0f, 1.0f)                \
     P(float, shininess, 32.0f)                          \
@@ -48,15 +44,14 @@ class BasicMaterial final : public MaterialShader {
     void sample(IShaderAPI* api, ShadeState& state) const override;
 
 private:
-    enum class Lobe { PassThrough, Mirror, Diffuse };
+    enum class Lobe { Dropped, Mirror, Diffuse };
 
-    bool outsideUvClip(const ShadeState& state) const;
-    basic::DiffuseMapRead mapRead(const ShadeState& state) const;
     // Colour source and map: the diffuse colour D.
     Vec3f diffuseColour(const ShadeState& state, basic::DiffuseMapRead& map) const;
     float opacityOf(const ShadeState& state, basic::DiffuseMapRead& map) const;
-    // The stochastic choice of sample and transfer, from one random number.
-    Lobe chooseLobe(IShaderAPI* api, const ShadeState& state, basic::DiffuseMapRead& map) const;
+    // The texture-space clip and the stochastic choice of sample and transfer, from one random
+    // number; a dropped hit is marked discarded.
+    Lobe chooseLobe(IShaderAPI* api, ShadeState& state, basic::DiffuseMapRead& map) const;
 };
 
 }  // namespace oxa

@@ -4,27 +4,16 @@
 
 namespace oxa {
 
-bool SolidEffect::outsideUvClip(const ShadeState& state) const {
-    return use_uv_clip && !basic::insideUvClip(basic::uvOf(state), uv_clip_transform);
-}
-
-basic::DiffuseMapRead SolidEffect::mapRead(const ShadeState& state) const {
-    return basic::DiffuseMapRead(diffuse_map, diffuse_map_transform, basic::uvOf(state));
-}
-
-Vec3f SolidEffect::colourOf(basic::DiffuseMapRead& map) const {
-    if (!use_diffuse_map) return diffuse;
-    const Vec4f& m = map.texel();
-    return basic::applyDiffuseMap(diffuse, basic::rgbOf(m), m.w, use_decal_mode);
-}
-
 // Not clamped: an opacity above 1 brightens, one below 0 lets more than everything through.
 float SolidEffect::opacityOf(basic::DiffuseMapRead& map) const {
-    const float a = use_diffuse_map && use_diffuse_map_alpha ? map.texel().w : 1.0f;
-    return a * opacity;
+    return basic::mapAlphaOf(*this, map) * opacity;
 }
 
-bool SolidEffect::passesThrough(IShaderAPI* api, basic::DiffuseMapRead& map) const {
+bool SolidEffect::dropped(IShaderAPI* api, ShadeState& state, basic::DiffuseMapRead& map) const {
+    if (basic::outsideUvClip(*this, state)) {
+        state.discarded = true;
+        return true;
+    }
     const float r = api->getRandom1();  // drawn whatever the opacity
     const float alpha = opacityOf(map);
     // An opacity that is not a number gives a p that is not a number, and the hit is kept.
@@ -36,17 +25,18 @@ bool SolidEffect::passesThrough(IShaderAPI* api, basic::DiffuseMapRead& map) con
     } else {
         p = 1.0f - alpha;
     }
-    return p > r;
+    if (p > r) {
+        state.discarded = true;
+        return true;
+    }
+    return false;
 }
 
 void SolidEffect::shade(IShaderAPI* api, ShadeState& state) const {
     OXA_CLIPPING_TEST(state);
-    if (outsideUvClip(state) || basic::culled(cull_mode, state.entering)) {
-        state.discarded = true;
-        return;
-    }
-    basic::DiffuseMapRead map = mapRead(state);
-    const Vec3f col = colourOf(map);
+    if (basic::cutAwayInShade(*this, state)) return;
+    basic::DiffuseMapRead map = basic::diffuseMapOf(*this, state);
+    const Vec3f col = basic::mapOver(*this, map, diffuse);
     const float alpha = opacityOf(map);
     const Vec3f behind = basic::traceBehind(api, state, alpha);
     basic::writeOverBehind(state, alpha, behind, col);
@@ -54,33 +44,19 @@ void SolidEffect::shade(IShaderAPI* api, ShadeState& state) const {
 
 void SolidEffect::transmission(IShaderAPI*, ShadeState& state) const {
     OXA_CLIPPING_TEST(state);
-    // Light passes unfiltered where the texture-space clip removes the surface.
-    if (outsideUvClip(state)) {
-        state.transmissionResult = Vec3f{1.0f, 1.0f, 1.0f};
-        return;
-    }
-    basic::DiffuseMapRead map = mapRead(state);
-    if (use_diffuse_map) map.texel();  // read as for the colour, even when its alpha is unused
-    const float alpha = opacityOf(map);
-    state.transmissionResult = basic::filterThrough(alpha);  // grey: no tint from the colour
+    basic::writeTransmission(*this, state,
+                             [this](basic::DiffuseMapRead& map) { return opacityOf(map); });
 }
 
 void SolidEffect::sample(IShaderAPI* api, ShadeState& state) const {
     OXA_CLIPPING_TEST(state);
-    if (outsideUvClip(state)) {
-        state.discarded = true;
-        return;
-    }
-    basic::DiffuseMapRead map = mapRead(state);
-    if (passesThrough(api, map)) {
-        state.discarded = true;
-        return;
-    }
+    basic::DiffuseMapRead map = basic::diffuseMapOf(*this, state);
+    if (dropped(api, state, map)) return;
     if (!state.reflectLobes[DIFFUSE]) {
         state.scatterType = SCATTER_INVALID;
         return;
     }
-    const Vec3f col = colourOf(map);
+    const Vec3f col = basic::mapOver(*this, map, diffuse);
     // A Lambertian reflector: the density is cos θ / π, so the inverse density carries the
     // cosine. The host's second number stays below 1, which keeps the cosine above 0.
     const basic::DiffuseDirection d = basic::cosineDirection(state.normal, api->getRandom2());
@@ -93,16 +69,9 @@ void SolidEffect::sample(IShaderAPI* api, ShadeState& state) const {
 
 void SolidEffect::transfer(IShaderAPI* api, ShadeState& state) const {
     OXA_CLIPPING_TEST(state);
-    if (outsideUvClip(state)) {
-        state.discarded = true;
-        return;
-    }
-    basic::DiffuseMapRead map = mapRead(state);
-    if (passesThrough(api, map)) {
-        state.discarded = true;
-        return;
-    }
-    const Vec3f col = colourOf(map);
+    basic::DiffuseMapRead map = basic::diffuseMapOf(*this, state);
+    if (dropped(api, state, map)) return;
+    const Vec3f col = basic::mapOver(*this, map, diffuse);
     state.scatterCos = dot(state.normal, state.scatterDir);  // not clamped: may be negative
     state.scatterBsdf = Vec3f{col.x * INV_PI, col.y * INV_PI, col.z * INV_PI};
 }

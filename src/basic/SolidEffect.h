@@ -13,11 +13,7 @@ namespace oxa {
     P(TextureSampler1D, u_globalClippingMap, )          \
     P(bool, u_globalClippingMapEnable, )                \
     P(Vec3f, diffuse, 1.0f, 1.0f, 1.0f)                 \
-    P(TextureSampler2D, diffuse_map, )                  \
-    P(Mat4f, diffuse_map_transform, )                   \
-    P(bool, use_decal_mode, true)                       \
-    P(bool, use_diffuse_map, )                          \
-    P(bool, use_diffuse_map_alpha, )                    \
+    OXA_BASIC_DIFFUSE_MAP_PARAMS(P)                     \
     P(float, opacity, 1.0f)                             \
     P(bool, use_uv_clip, )                              \
     P(Mat4f, uv_clip_transform, )                       \
@@ -36,12 +32,10 @@ class SolidEffect final : public MaterialShader {
     void sample(IShaderAPI* api, ShadeState& state) const override;
 
 private:
-    bool outsideUvClip(const ShadeState& state) const;
-    basic::DiffuseMapRead mapRead(const ShadeState& state) const;
-    Vec3f colourOf(basic::DiffuseMapRead& map) const;
     float opacityOf(basic::DiffuseMapRead& map) const;
-    // Draws the random number and decides whether the hit is dropped as seen through.
-    bool passesThrough(IShaderAPI* api, basic::DiffuseMapRead& map) const;
+    // The texture-space clip and the random drop of sample and transfer; a dropped hit is marked
+    // discarded.
+    bool dropped(IShaderAPI* api, ShadeState& state, basic::DiffuseMapRead& map) const;
 };
 
 }  // namespace oxa

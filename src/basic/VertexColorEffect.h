@@ -12,11 +12,7 @@ namespace oxa {
 #define OXA_VERTEX_COLOR_EFFECT_PARAMS(P)               \
     P(TextureSampler1D, u_globalClippingMap, )          \
     P(bool, u_globalClippingMapEnable, )                \
-    P(TextureSampler2D, diffuse_map, )                  \
-    P(Mat4f, diffuse_map_transform, )                   \
-    P(bool, use_decal_mode, true)                       \
-    P(bool, use_diffuse_map, )                          \
-    P(bool, use_diffuse_map_alpha, )                    \
+    OXA_BASIC_DIFFUSE_MAP_PARAMS(P)                     \
     P(float, opacity, 1.0f)                             \
     P(bool, use_uv_clip, )                              \
     P(Mat4f, uv_clip_transform, )                       \
@@ -32,11 +28,6 @@ class VertexColorEffect final : public MaterialShader {
 
     void shade(IShaderAPI* api, ShadeState& state) const override;
     void transmission(IShaderAPI* api, ShadeState& state) const override;
-
-private:
-    bool outsideUvClip(const ShadeState& state) const;
-    basic::DiffuseMapRead mapRead(const ShadeState& state) const;
-    float mapAlphaOf(basic::DiffuseMapRead& map) const;
 };
 
 }  // namespace oxa

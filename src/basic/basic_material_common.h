@@ -10,6 +10,16 @@
 #include "host/ShadeState.h"
 #include "runtime/runtime.h"
 
+// clang-format off
+// The diffuse-map rows of the basic materials that carry a map, in their registration order.
+#define OXA_BASIC_DIFFUSE_MAP_PARAMS(P)                 \
+    P(TextureSampler2D, diffuse_map, )                  \
+    P(Mat4f, diffuse_map_transform, )                   \
+    P(bool, use_decal_mode, true)                       \
+    P(bool, use_diffuse_map, )                          \
+    P(bool, use_diffuse_map_alpha, )
+// clang-format on
+
 namespace oxa {
 namespace basic {
 
@@ -65,6 +75,36 @@ private:
     bool read_ = false;
 };
 
+// The steps below take the material itself: the classes that use them name these parameters
+// alike ("use_uv_clip", "uv_clip_transform", "cull_mode", "diffuse_map", "diffuse_map_transform",
+// "use_decal_mode", "use_diffuse_map", "use_diffuse_map_alpha").
+
+template <class Material>
+bool outsideUvClip(const Material& m, const ShadeState& s) {
+    return m.use_uv_clip && !insideUvClip(uvOf(s), m.uv_clip_transform);
+}
+
+// The cut-away tests of shade after the clipping planes; a hit they drop is marked discarded.
+template <class Material>
+bool cutAwayInShade(const Material& m, ShadeState& s) {
+    if (outsideUvClip(m, s) || culled(m.cull_mode, s.entering)) {
+        s.discarded = true;
+        return true;
+    }
+    return false;
+}
+
+template <class Material>
+DiffuseMapRead diffuseMapOf(const Material& m, const ShadeState& s) {
+    return DiffuseMapRead(m.diffuse_map, m.diffuse_map_transform, uvOf(s));
+}
+
+// The factor the map's alpha puts on the opacity: 1 unless both the map and its alpha are on.
+template <class Material>
+float mapAlphaOf(const Material& m, DiffuseMapRead& map) {
+    return m.use_diffuse_map && m.use_diffuse_map_alpha ? map.texel().w : 1.0f;
+}
+
 // The map over a colour: as a decal by the map's alpha, or multiplied in.
 inline Vec3f applyDiffuseMap(const Vec3f& col, const Vec3f& map, float mapAlpha, bool decal) {
     if (decal) {
@@ -73,6 +113,14 @@ inline Vec3f applyDiffuseMap(const Vec3f& col, const Vec3f& map, float mapAlpha,
                      (1.0f - mapAlpha) * col.z + mapAlpha * map.z};
     }
     return Vec3f{col.x * map.x, col.y * map.y, col.z * map.z};
+}
+
+// The map step of the unlit materials: the untinted texel over the colour, when the map is on.
+template <class Material>
+Vec3f mapOver(const Material& m, DiffuseMapRead& map, const Vec3f& col) {
+    if (!m.use_diffuse_map) return col;
+    const Vec4f& t = map.texel();
+    return applyDiffuseMap(col, rgbOf(t), t.w, m.use_decal_mode);
 }
 
 // What lies behind a surface of opacity alpha; traced only when the surface lets light through.
@@ -95,6 +143,20 @@ inline void writeOverBehind(ShadeState& s, float alpha, const Vec3f& behind, con
 inline Vec3f filterThrough(float alpha) {
     const float t = 1.0f > alpha ? 1.0f - alpha : 0.0f;
     return Vec3f{t, t, t};
+}
+
+// transmission after the clipping planes: light passes unfiltered where the texture-space clip
+// removes the surface (the hit still counts); elsewhere the grey filter of the opacity, which
+// `opacityOf(map)` gives. The map is read when it is on, even when its alpha does not count.
+template <class Material, class Opacity>
+void writeTransmission(const Material& m, ShadeState& s, Opacity opacityOf) {
+    if (outsideUvClip(m, s)) {
+        s.transmissionResult = Vec3f{1.0f, 1.0f, 1.0f};
+        return;
+    }
+    DiffuseMapRead map = diffuseMapOf(m, s);
+    if (m.use_diffuse_map) map.texel();
+    s.transmissionResult = filterThrough(opacityOf(map));
 }
 
 // I reflected about N, neither normalised nor bent.

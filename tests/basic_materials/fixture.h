@@ -130,6 +130,19 @@ inline ShadeState hit(const Vec2f& uv = Vec2f{0.25f, 0.75f},
     return s;
 }
 
+using Method = void (MaterialShader::*)(IShaderAPI*, ShadeState&) const;
+
+// A method that only runs the clipping test (or is the base's empty one): on a kept hit it
+// changes no byte of the record and asks nothing of the host.
+inline void expectTouchesNothing(const Material& m, Method method, const char* name) {
+    testhost::ScriptedShaderAPI api;
+    ShadeState s = hit();
+    const ShadeState before = s;
+    (m.operator->()->*method)(&api, s);
+    EXPECT_EQ(testhost::changedFields(before, s), std::vector<std::string>{}) << name;
+    EXPECT_TRUE(api.log.empty()) << name;
+}
+
 // Textures whose reads appear in the host's call log as "<tag>" with the coordinates.
 inline testhost::Texture1D loggedTexture1D(testhost::ScriptedShaderAPI& api, const char* tag,
                                            std::function<Vec4f(float)> f) {

@@ -141,14 +141,12 @@ TEST(PhongReflectiveShade, HighlightPowerIsTakenInDoublePrecision) {
     }
 }
 
-TEST(PhongReflectiveTransmission, LeavesTheFilterToTheHost) {
+// transmission only runs the clipping test; transfer and sample are the base's empty ones.
+TEST(PhongReflective, OtherMethodsLeaveEverythingToTheHost) {
     Material m(kClass);
-    ScriptedShaderAPI api;
-    ShadeState s = hit();
-    const ShadeState before = s;
-    m->transmission(&api, s);
-    EXPECT_EQ(testhost::changedFields(before, s), std::vector<std::string>{});
-    EXPECT_TRUE(api.log.empty());
+    expectTouchesNothing(m, &MaterialShader::transmission, "transmission");
+    expectTouchesNothing(m, &MaterialShader::transfer, "transfer");
+    expectTouchesNothing(m, &MaterialShader::sample, "sample");
 }
 
 }  // namespace

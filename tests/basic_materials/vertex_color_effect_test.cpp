@@ -134,13 +134,8 @@ TEST(VertexColorEffect, TextureSpaceClipAndFacingCull) {
 
 TEST(VertexColorEffect, SampleAndTransferAreTheBaseDoNothings) {
     Material m(kClass);
-    ScriptedShaderAPI api;
-    ShadeState s = hit();
-    const ShadeState before = s;
-    m->sample(&api, s);
-    m->transfer(&api, s);
-    EXPECT_EQ(testhost::changedFields(before, s), std::vector<std::string>{});
-    EXPECT_TRUE(api.log.empty());
+    expectTouchesNothing(m, &MaterialShader::transfer, "transfer");
+    expectTouchesNothing(m, &MaterialShader::sample, "sample");
 }
 
 }  // namespace
