@@ -247,8 +247,10 @@ TEST(SolidEffectSample, DirectionsAndFrames) {
         float cos, invPdf;
     };
     const float s3 = std::sqrt(0.75f);
+    const Vec3f tilted{0.36f, 0.48f, 0.8f};
     const Case cases[] = {
         {Vec3f{0, 0, 1}, Vec2f{0.0f, 0.0f}, Vec3f{0, 0, 1}, 1.0f, 3.141593f},
+        {tilted, Vec2f{0.7f, 0.0f}, tilted, 1.0f, 3.141593f},  // u2 = 0 gives N
         {Vec3f{0, 0, 1}, Vec2f{0.25f, 0.75f}, Vec3f{0, s3, 0.5f}, 0.5f, 6.283186f},
         // The frame below: T = (1, 0, 0), B = (0, -1, 0).
         {Vec3f{0, 0, -1}, Vec2f{0.25f, 0.75f}, Vec3f{0, -s3, -0.5f}, 0.5f, 6.283186f},
