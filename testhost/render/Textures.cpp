@@ -46,7 +46,12 @@ Vec3f SkyCubeTexture::radiance(const Vec3f& direction) const {
     const Vec3f d = normalized(direction);
     const Vec3f sun = normalized(Vec3f{-0.5f, 0.6f, 0.6f});
     Vec3f c;
-    if (d.y < 0.0f) {
+    if (irradiance_) {
+        const float t = 0.5f + 0.5f * d.y;
+        const float s = std::fmax(0.0f, dot3(d, sun));
+        c = Vec3f{0.3f, 0.18f, 0.08f} * (1.0f - t) + Vec3f{0.12f, 0.3f, 0.85f} * t;
+        c += Vec3f{1.0f, 0.85f, 0.6f} * (0.35f * s * s);
+    } else if (d.y < 0.0f) {
         // Ground seen from the sky dome: a dim warm grey, darker straight down.
         const float t = std::fmin(1.0f, -d.y * 4.0f);
         c = Vec3f{0.35f, 0.32f, 0.28f} * (1.0f - 0.5f * t);

@@ -49,15 +49,20 @@ private:
 };
 
 // A daylight sky by direction (y up): horizon haze, blue zenith, a warm sun and a dark ground.
+// The irradiance form is the same sky as a diffuse surface facing `direction` receives it: a
+// smooth blend from ground to zenith with a broad warm side towards the sun, for image-based
+// diffuse lights.
 class SkyCubeTexture final : public ITextureCube {
 public:
-    explicit SkyCubeTexture(float brightness = 1.0f) : brightness_(brightness) {}
+    explicit SkyCubeTexture(float brightness = 1.0f, bool irradiance = false)
+        : brightness_(brightness), irradiance_(irradiance) {}
     void lookup(Vec4f& out, const Vec3f& direction) override;
     Vec3f radiance(const Vec3f& direction) const;
     OXA_TESTHOST_TEXTURE_RESERVED(ITextureCube)
 
 private:
     float brightness_;
+    bool irradiance_;
 };
 
 // A cube image of coloured faces by dominant axis, so a mapping of directions can be read off.

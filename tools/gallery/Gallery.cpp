@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -192,6 +193,31 @@ void writeSheet(const std::string& path, const std::vector<ClassResult>& results
     html << "</div></body></html>\n";
 }
 
+// Every picture at half size, in rows of three, in the order of the sheet: one image to look
+// over the whole gallery at once.
+Image montage(const std::vector<Image>& pictures) {
+    if (pictures.empty()) return Image();
+    const int w = pictures.front().width / 2, h = pictures.front().height / 2;
+    const int columns = std::min<int>(3, static_cast<int>(pictures.size()));
+    const int rows = (static_cast<int>(pictures.size()) + columns - 1) / columns;
+    Image out(columns * (w + kGap) - kGap, rows * (h + kGap) - kGap);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const Image& p = pictures[i];
+        const int x0 = static_cast<int>(i) % columns * (w + kGap);
+        const int y0 = static_cast<int>(i) / columns * (h + kGap);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Vec3f c{0.0f, 0.0f, 0.0f};
+                for (int k = 0; k < 4; ++k) {
+                    const Vec3f& s = p.at(2 * x + k % 2, 2 * y + k / 2);
+                    c = Vec3f{c.x + 0.25f * s.x, c.y + 0.25f * s.y, c.z + 0.25f * s.z};
+                }
+                out.at(x0 + x, y0 + y) = c;
+            }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<ClassResult> renderGallery(const testhost::ShaderLibrary& library,
@@ -202,6 +228,7 @@ std::vector<ClassResult> renderGallery(const testhost::ShaderLibrary& library,
     // Two images of `height` rows per class.
     render::Progress progress(static_cast<long>(classes.size()) * 2 * settings.height);
     std::vector<ClassResult> results;
+    std::vector<Image> pictures;
     for (const testhost::ClassEntry& entry : classes) {
         progress.setLabel(entry.name);
         Image picture;
@@ -210,9 +237,11 @@ std::vector<ClassResult> renderGallery(const testhost::ShaderLibrary& library,
             r.problems.push_back("cannot write " + outDir + "/" + r.file);
             r.rendered = false;
         }
+        if (r.rendered) pictures.push_back(std::move(picture));
         results.push_back(r);
     }
     progress.finish();
+    render::writePng(outDir + "/contact.png", montage(pictures));
     writeSheet(outDir + "/index.html", results, settings);
     return results;
 }

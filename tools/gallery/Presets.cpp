@@ -126,17 +126,19 @@ const Preset kPresets[] = {
      }, {}},
     // --- basic lights, on the neutral scene
     {"AmbientLight", "light from every direction above each point, no shadows",
-     [](Params& p, Textures&) { p.set("color", Vec3f{0.8f, 0.85f, 1.0f}); },
+     [](Params& p, Textures&) { p.set("color", Vec3f{0.45f, 0.5f, 0.6f}); },
      {Placement::Dome, {}, {}, 0.0f}},
     {"SimplePointLight", "a white point light up left: hard shadow, no falloff",
      [](Params&, Textures&) {}, {Placement::Point, {-2.5f, 4.0f, 3.0f}, {}, 0.0f}},
     {"DirectionalLight", "its default violet sun from the upper left: parallel hard shadow",
      [](Params&, Textures&) {},
      {Placement::Directional, {}, {0.55f, -0.7f, -0.45f}, 0.0f}},
-    {"DiffuseIBL", "the sky image as light along the normal: blue from above, warm ground bounce",
+    {"DiffuseIBL",
+     "a sky irradiance image looked up along the normal: blue from above, brown from below, "
+     "a little warmth towards the sun (upper left front); no shadows",
      [](Params& p, Textures& t) {
          p.identity("transform");
-         p.texture("diffuseMap", &t.sky);
+         p.texture("diffuseMap", &t.skyIrradiance);
      }, {Placement::Dome, {}, {}, 0.0f}},
     {"PointLight", "an orange point light close to the sphere, quadratic decay beyond 2 units",
      [](Params& p, Textures&) {

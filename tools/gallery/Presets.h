@@ -20,6 +20,7 @@ struct Textures {
     render::BumpNormalTexture bumps{10.0f};
     render::StripeTexture stripes{0.0f, 1.0f, 6.0f};
     render::SkyCubeTexture sky{0.6f};
+    render::SkyCubeTexture skyIrradiance{1.0f, true};
     render::AxisCubeTexture axes;
 };
 
