@@ -15,6 +15,9 @@ namespace {
 
 using testhost::ScriptedShaderAPI;
 
+float& component(Vec3f& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+float component(const Vec3f& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
 class LatticeNoise : public ::testing::Test {
 protected:
     float eval(float x, float y, float z, Vec3f& g) {
@@ -57,12 +60,12 @@ TEST_F(LatticeNoise, LinearLatticeIsReproducedWithUnitSlope) {
         float at;
     };
     for (const Case c : {Case{0, 0.25f}, Case{1, -7.5f}, Case{2, 3.0f}}) {
-        api.lattice = [c](const Vec3f& p) { return (&p.x)[c.axis] - 40000.0f; };
+        api.lattice = [c](const Vec3f& p) { return component(p, c.axis) - 40000.0f; };
         Vec3f xyz{0.3f, 0.6f, 0.9f};
-        (&xyz.x)[c.axis] = c.at;
+        component(xyz, c.axis) = c.at;
         Vec3f g;
         EXPECT_NEAR(eval(xyz.x, xyz.y, xyz.z, g), c.at, 1e-3f) << c.axis;
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR((&g.x)[k], k == c.axis ? 1.0f : 0.0f, 1e-5f);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(component(g, k), k == c.axis ? 1.0f : 0.0f, 1e-5f);
     }
 }
 

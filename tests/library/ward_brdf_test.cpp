@@ -62,8 +62,10 @@ TEST_F(WardTest, AgreesWithTheModelOffThePeak) {
     const Vec3f I = unit(0.3f, -0.2f, -0.9f);
     const Vec3f L = unit(-0.1f, 0.4f, 0.8f);
     const Vec3f r = ward(I, L, diffuse, specular, 0.3f, 0.6f);
-    EXPECT_NEAR(r.x, wardReference(I, L, diffuse.x, specular.x, 0.3, 0.6), 1e-6);
-    EXPECT_NEAR(r.y, wardReference(I, L, diffuse.y, specular.y, 0.3, 0.6), 1e-6);
+    EXPECT_NEAR(double(r.x), wardReference(I, L, double(diffuse.x), double(specular.x), 0.3, 0.6),
+                1e-6);
+    EXPECT_NEAR(double(r.y), wardReference(I, L, double(diffuse.y), double(specular.y), 0.3, 0.6),
+                1e-6);
 }
 
 TEST_F(WardTest, DegenerateAndOneSidedGeometryGivesZeroWithoutTheDiffuseTerm) {
@@ -147,7 +149,7 @@ TEST_F(WardSampleTest, ZeroAzimuthKeepsTheHalfVectorInTheTNPlane) {
         const Sample s = sample(I, ax, ay, Vec2f{0.0f, u2});
         // sin(phi_h) = 0 exactly, so the reflection leaves the B component alone.
         EXPECT_EQ(s.dir.y, I.y) << u2;
-        const Vec3f L = mirror(I, halfVectorAtZeroAzimuth(ax, u2));
+        const Vec3f L = mirror(I, halfVectorAtZeroAzimuth(double(ax), double(u2)));
         EXPECT_NEAR(s.dir.x, L.x, 1e-5f) << u2;
         EXPECT_NEAR(s.dir.z, L.z, 1e-5f) << u2;
         EXPECT_GT(s.pdf, 0.0f) << u2;
@@ -161,7 +163,7 @@ TEST_F(WardSampleTest, IncidentFromBelowFailsAfterWritingTheMirrorDirection) {
     EXPECT_TRUE(sameBits(s.value, Vec3f{0, 0, 0}));
     EXPECT_EQ(s.pdf, -1.0f);
     // The mirror of an upward I about an upward h points down, yet it is handed back.
-    const Vec3f L = mirror(I, halfVectorAtZeroAzimuth(0.2, u2));
+    const Vec3f L = mirror(I, halfVectorAtZeroAzimuth(0.2, double(u2)));
     EXPECT_NEAR(s.dir.x, L.x, 1e-5f);
     EXPECT_NEAR(s.dir.y, L.y, 1e-5f);
     EXPECT_NEAR(s.dir.z, L.z, 1e-5f);
@@ -236,12 +238,14 @@ TEST_F(WardSampleTest, ValueAgreesWithTheLobeAndPdfWithItsDensity) {
             ++succeeded;
             ASSERT_GT(s.pdf, 0.0f);
             const Vec3f w = ward(c.I, s.dir, diffuse, specular, c.ax, c.ay);
+            const float got[3] = {s.value.x, s.value.y, s.value.z};
+            const float want[3] = {w.x, w.y, w.z};
             for (int k = 0; k < 3; ++k) {
-                const float a = (&s.value.x)[k], b = (&w.x)[k];
+                const float a = got[k], b = want[k];
                 ASSERT_NEAR(a, b, 2e-4f * std::fabs(b) + 1e-6f)
                     << k << " at u " << r.x << ", " << r.y;
             }
-            const double p = sampleDensity(c.I, s.dir, c.ax, c.ay);
+            const double p = sampleDensity(c.I, s.dir, double(c.ax), double(c.ay));
             ASSERT_NEAR(double(s.pdf), p, 2e-4 * p) << "u " << r.x << ", " << r.y;
         }
         EXPECT_GT(succeeded, 150);

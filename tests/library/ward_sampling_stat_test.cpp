@@ -66,7 +66,7 @@ TEST_P(WardSamplingFit, SampledDirectionsFollowTheLobeDensity) {
     o.cosBins = 30;
     o.phiBins = 36;
     o.integrationSteps = 10;
-    const double ax = c.ax, ay = c.ay;
+    const double ax = double(c.ax), ay = double(c.ay);
     const auto density = [&](double cosTheta, double phi) {
         if (cosTheta <= 0.0) return 0.0;
         const double s = std::sqrt(std::max(0.0, 1.0 - cosTheta * cosTheta));
