@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,15 +14,16 @@
 namespace oxa {
 namespace {
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) return out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
+// The tool's standard output, through a file in the test's scratch folder.
+std::string output(const std::string& arguments) {
+    const std::string file = ::testing::TempDir() + "shaderinfo.out";
+    const std::string command = "'" OXA_SHADERINFO_PATH "' " + arguments + " > '" + file + "'";
+    if (std::system(command.c_str()) != 0) return "";
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::remove(file.c_str());
+    return text.str();
 }
 
 bool listed(const std::string& name) {
@@ -64,7 +67,7 @@ const Row kBasicMaterial[] = {
 
 TEST(ShaderInfo, ListsBasicMaterialAsItsTableSays) {
     if (!listed("BasicMaterial")) GTEST_SKIP() << "BasicMaterial is not in the class list";
-    const std::string out = run("'" OXA_SHADERINFO_PATH "' '" OXA_LIBRARY_PATH "' BasicMaterial");
+    const std::string out = output("'" OXA_LIBRARY_PATH "' BasicMaterial");
     std::istringstream in(out);
     std::string line;
     std::vector<std::string> lines;
@@ -95,8 +98,7 @@ TEST(ShaderInfo, ListsBasicMaterialAsItsTableSays) {
 
 TEST(ShaderInfo, JsonNamesEveryParameterWithItsDefault) {
     if (!listed("BasicMaterial")) GTEST_SKIP() << "BasicMaterial is not in the class list";
-    const std::string out =
-        run("'" OXA_SHADERINFO_PATH "' --json '" OXA_LIBRARY_PATH "' BasicMaterial");
+    const std::string out = output("--json '" OXA_LIBRARY_PATH "' BasicMaterial");
     EXPECT_NE(out.find("\"name\": \"BasicMaterial\", \"kind\": \"material\", \"capabilities\": 15"),
               std::string::npos)
         << out;
