@@ -1,0 +1,151 @@
+// Registration of the basic lights and the background: the capability mask first, then every
+// parameter in table order with its kind and the default a new instance holds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "basic_lights/fixture.h"
+
+namespace oxa {
+namespace test {
+namespace lights {
+namespace {
+
+using testhost::Registration;
+
+// A default as its components (a bool or int as one number); empty for a field that starts at
+// zero or a sampler that starts unbound.
+struct ParamRow {
+    const char* name;
+    ParamKind kind;
+    std::vector<float> value;
+};
+
+struct ClassTable {
+    const char* name;
+    int mask;
+    std::vector<ParamRow> params;
+};
+
+const std::vector<ClassTable>& tables() {
+    static const std::vector<ClassTable> t = {
+        {"AmbientLight", 32, {{"color", ParamKind::Vec3f, {1, 1, 1}}}},
+        {"SimplePointLight", 32, {{"color", ParamKind::Vec3f, {1, 1, 1}}}},
+        {"DirectionalLight",
+         32,
+         {{"color", ParamKind::Vec3f, {0.5f, 0.1f, 1}}, {"castShadows", ParamKind::Bool, {1}}}},
+        {"DiffuseIBL",
+         32,
+         {{"gain", ParamKind::Vec3f, {1, 1, 1}},
+          {"transform", ParamKind::Mat4f, {}},
+          {"diffuseMap", ParamKind::SamplerCube, {}}}},
+        {"PointLight",
+         32,
+         {{"color", ParamKind::Vec3f, {1, 0.5f, 0.1f}},
+          {"attenuationFactors", ParamKind::Vec3f, {1, 0, 0}},
+          {"castShadows", ParamKind::Bool, {1}},
+          {"farAttenuationEnd", ParamKind::Float, {10000}},
+          {"decayStartDistance", ParamKind::Float, {1}},
+          {"nearAttenuationOn", ParamKind::Bool, {0}},
+          {"nearAttenuationStart", ParamKind::Float, {1}},
+          {"nearAttenuationEnd", ParamKind::Float, {1}},
+          {"farAttenuationOn", ParamKind::Bool, {0}},
+          {"farAttenuationStart", ParamKind::Float, {1}},
+          {"unitMultiplier", ParamKind::Float, {1}}}},
+        {"SpotLight",
+         32,
+         {{"color", ParamKind::Vec3f, {0.1f, 1, 0.5f}},
+          {"farAttenuationEnd", ParamKind::Float, {10000}},
+          {"attenuationFactors", ParamKind::Vec3f, {1, 0, 0}},
+          {"castShadows", ParamKind::Bool, {1}},
+          {"cosPenumbra", ParamKind::Float, {0.9f}},
+          {"cosUmbra", ParamKind::Float, {0.95f}},
+          {"decayStartDistance", ParamKind::Float, {1}},
+          {"nearAttenuationOn", ParamKind::Bool, {0}},
+          {"nearAttenuationStart", ParamKind::Float, {1}},
+          {"nearAttenuationEnd", ParamKind::Float, {1}},
+          {"farAttenuationOn", ParamKind::Bool, {0}},
+          {"farAttenuationStart", ParamKind::Float, {1}},
+          {"unitMultiplier", ParamKind::Float, {1}}}},
+        // The tone-mapping and camera group and the cube matrix have no default: zero.
+        {"SimpleBackground",
+         64,
+         {{"u_tm_enabled", ParamKind::Bool, {}},
+          {"u_tm_type", ParamKind::Int, {}},
+          {"u_tm_exposure", ParamKind::Float, {}},
+          {"u_tm_whiteColor", ParamKind::Vec3f, {}},
+          {"u_tm_vignetting", ParamKind::Float, {}},
+          {"u_tm_crushBlacks", ParamKind::Float, {}},
+          {"u_tm_burnHighlightsInv", ParamKind::Float, {}},
+          {"u_tm_saturation", ParamKind::Float, {}},
+          {"u_tm_gamma", ParamKind::Float, {}},
+          {"u_cam_imagePlaneWidth", ParamKind::Float, {}},
+          {"u_cam_imagePlaneHeight", ParamKind::Float, {}},
+          {"u_cam_focalDistance", ParamKind::Float, {}},
+          {"u_hasLightRepresentation", ParamKind::Bool, {0}},
+          {"useBackgroundImage", ParamKind::Bool, {0}},
+          {"backgroundColor", ParamKind::Vec3f, {0.7f, 0.7f, 0.7f}},
+          {"backgroundImage", ParamKind::Sampler2D, {}},
+          {"backgroundCubeImage", ParamKind::SamplerCube, {}},
+          {"useBackgroundCubeImage", ParamKind::Bool, {0}},
+          {"cubeMatrix", ParamKind::Mat3f, {}}}},
+    };
+    return t;
+}
+
+void expectDefault(const Registration& r, const ParamRow& row) {
+    const auto valueAt = [&](std::size_t k) { return row.value.empty() ? 0.0f : row.value.at(k); };
+    switch (row.kind) {
+        case ParamKind::Bool:
+            EXPECT_EQ(*static_cast<const bool*>(r.address), valueAt(0) != 0.0f) << row.name;
+            break;
+        case ParamKind::Int:
+            EXPECT_EQ(*static_cast<const int*>(r.address), static_cast<int>(valueAt(0)))
+                << row.name;
+            break;
+        case ParamKind::Sampler2D: {
+            const auto* s = static_cast<const TextureSampler2D*>(r.address);
+            EXPECT_EQ(s->texture, nullptr) << row.name;
+            EXPECT_EQ(s->textureId, TEXTURE_ID_NONE) << row.name;
+            break;
+        }
+        case ParamKind::SamplerCube: {
+            const auto* s = static_cast<const TextureSamplerCube*>(r.address);
+            EXPECT_EQ(s->texture, nullptr) << row.name;
+            EXPECT_EQ(s->textureId, TEXTURE_ID_NONE) << row.name;
+            break;
+        }
+        default: {
+            const auto* f = static_cast<const float*>(r.address);
+            const std::size_t n = testhost::kindSize(row.kind) / sizeof(float);
+            for (std::size_t k = 0; k < n; ++k)
+                EXPECT_EQ(f[k], valueAt(k)) << row.name << "[" << k << "]";
+        }
+    }
+}
+
+TEST(Registration, CapabilitiesThenEveryParameterInOrderWithItsDefault) {
+    for (const ClassTable& t : tables()) {
+        SCOPED_TRACE(t.name);
+        Shader s(t.name);
+        ASSERT_TRUE(s.loaded());
+        const std::vector<Registration>& calls = s.manager.calls;
+        ASSERT_EQ(calls.size(), 1 + t.params.size());  // no vertex inputs
+        EXPECT_EQ(calls[0].op, Registration::Op::Capabilities);
+        EXPECT_EQ(calls[0].mask, t.mask);
+        for (std::size_t i = 0; i < t.params.size(); ++i) {
+            const Registration& r = calls[1 + i];
+            const ParamRow& row = t.params[i];
+            ASSERT_EQ(r.op, Registration::Op::Param) << row.name;
+            EXPECT_EQ(r.name, row.name);
+            ASSERT_EQ(r.kind, row.kind) << row.name;
+            expectDefault(r, row);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lights
+}  // namespace test
+}  // namespace oxa
