@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Runs the benchmarks and writes the figures of bench/README.md.
 
-    bench/report.py BUILD_DIR [--min-time 0.05] [--repetitions 3] [--jobs 6] [--no-counts]
-                    [--update bench/README.md]
+    bench/report.py BUILD_DIR [--min-time 0.05] [--thread-min-time 0.2] [--repetitions 3]
+                    [--jobs 6] [--no-counts] [--update bench/README.md]
 
 Times every bench_* executable of the build (median of the repetitions, interleaved at random so
 that drift on a shared machine spreads over all of them), counts instructions per call of every
@@ -173,6 +173,8 @@ def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("build_dir")
     p.add_argument("--min-time", type=float, default=0.05)
+    p.add_argument("--thread-min-time", type=float, default=0.2,
+                   help="minimum time of each thread-scaling benchmark")
     p.add_argument("--repetitions", type=int, default=3)
     p.add_argument("--jobs", type=int, default=6, help="callgrind runs at once")
     p.add_argument("--no-counts", action="store_true", help="skip the callgrind counts")
@@ -188,10 +190,16 @@ def main():
     exe = {a: os.path.join(bench_dir, "bench_" + a) for a in exes}
 
     # Timings: one executable at a time, nothing else of ours running.
+    try:
+        with open("/proc/loadavg", encoding="utf-8") as f:
+            load = " / ".join(f.read().split()[:3])
+    except OSError:
+        load = "?"
     timed = {}
     for area in exes:
         print("timing bench_%s ..." % area, file=sys.stderr)
-        timed[area] = run_json(exe[area], args.min_time, args.repetitions)
+        min_time = args.thread_min_time if area == "threads" else args.min_time
+        timed[area] = run_json(exe[area], min_time, args.repetitions)
 
     # Rows of the class table: class/method/setting with ns at each light count.
     rows = {}
@@ -229,13 +237,15 @@ def main():
     out = []
     w = out.append
     now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
-    w("Measured %s on %s." % (now, machine()))
+    w("Measured %s on %s; load average %s when the timings began." % (now, machine(), load))
     w("")
     w(
-        "Command: `bench/report.py %s --min-time %g --repetitions %d%s` (timings are the median "
-        "of %d interleaved repetitions of at least %g s each)."
-        % (args.build_dir, args.min_time, args.repetitions,
-           " --no-counts" if args.no_counts else "", args.repetitions, args.min_time)
+        "Command: `bench/report.py %s --min-time %g --thread-min-time %g --repetitions %d%s` "
+        "(timings are the median of %d interleaved repetitions of at least %g s each, %g s for "
+        "thread scaling)."
+        % (args.build_dir, args.min_time, args.thread_min_time, args.repetitions,
+           " --no-counts" if args.no_counts else "", args.repetitions, args.min_time,
+           args.thread_min_time)
     )
     w("")
     w("### Reference kernels")
@@ -313,6 +323,19 @@ def main():
             w("| %s | %s | %s |" % (key, "%.1f" % (one / 1e6) if one else "—", " | ".join(cells)))
         w("")
     targets(w, rows, refs, counts, scaling, args.build_dir)
+    stack = subprocess.run(
+        [sys.executable, os.path.join(ROOT, "tools", "stack_report.py"), args.build_dir, "--top",
+         "0"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+    )
+    if stack.returncode == 0 and stack.stdout.strip():
+        w("### Stack frames")
+        w("")
+        w("From `tools/stack_report.py %s --top 0`: each function's own frame; a tangent frame is "
+          "3076 bytes." % args.build_dir)
+        w("")
+        for line in stack.stdout.strip().splitlines():
+            w(("#### " + line) if line and not line.startswith("|") else line)
+        w("")
     others = [a for a in exes if a not in CLASS_AREAS and a != "threads"]
     for area in others:
         w("### bench_%s" % area)

@@ -20,6 +20,7 @@ import os
 import re
 import sys
 
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FRAME_BYTES = 3076  # sizeof(SLArray<Vec3f>): a count and 256 Vec3f
 METHOD = re.compile(
     r"::(shade|transmission|transfer|sample|specularity|illumination)"
@@ -47,7 +48,7 @@ def read_frames(build_dir):
                         m = re.match(r"^(.*?):(\d+):(\d+):(.*)$", where)
                         if not m:
                             continue
-                        source = "%s:%s" % (os.path.relpath(m.group(1)), m.group(2))
+                        source = "%s:%s" % (os.path.relpath(m.group(1), ROOT), m.group(2))
                         frames.append((m.group(4), int(size), qualifier, source))
     return frames
 
@@ -75,7 +76,7 @@ def table(rows, title):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build_dir", nargs="?", default="build")
-    parser.add_argument("--top", type=int, default=15, help="largest frames overall to list")
+    parser.add_argument("--top", type=int, default=15, help="largest frames overall to list (0: none)")
     parser.add_argument("--all", action="store_true", help="list every function")
     args = parser.parse_args()
 
@@ -103,7 +104,7 @@ def main():
         table(routines, "Shading routines (%d)" % len(routines))
     if args.all:
         table(unique, "Every function (%d)" % len(unique))
-    else:
+    elif args.top > 0:
         table(unique[: args.top], "Largest frames (%d of %d)" % (min(args.top, len(unique)), len(unique)))
     return 0
 
