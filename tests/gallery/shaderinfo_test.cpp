@@ -1,6 +1,7 @@
 // shaderinfo's listing of BasicMaterial against the class's published table: kind, mask,
 // vertex inputs, and every parameter with its kind and default, in registration order.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,9 @@ namespace {
 
 // The tool's standard output, through a file in the test's scratch folder.
 std::string output(const std::string& arguments) {
-    const std::string file = ::testing::TempDir() + "shaderinfo.out";
+    // One file per process: ctest runs the tests of this file side by side.
+    const std::string file =
+        ::testing::TempDir() + "shaderinfo." + std::to_string(getpid()) + ".out";
     const std::string command = "'" OXA_SHADERINFO_PATH "' " + arguments + " > '" + file + "'";
     if (std::system(command.c_str()) != 0) return "";
     std::ifstream in(file);
