@@ -19,6 +19,7 @@ void usage() {
                  "  --spp N         samples per pixel (default 32)\n"
                  "  --threads N     render threads (default: every core)\n"
                  "  --check         fail unless every class rendered finite, non-empty pictures\n"
+                 "                  and its preset matched the parameters it registers\n"
                  "  --skip-unless-env VAR  exit 77 (skipped) unless VAR is set\n");
 }
 
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
 
     int failed = 0;
     for (const gallery::ClassResult& r : results) {
-        const bool bad = !r.rendered || r.nonFinite > 0 || r.pixels == 0;
+        const bool bad = !r.rendered || r.nonFinite > 0 || r.pixels == 0 || !r.problems.empty();
         if (bad) ++failed;
         for (const std::string& p : r.problems)
             std::fprintf(stderr, "%s: %s\n", r.entry.name.c_str(), p.c_str());
