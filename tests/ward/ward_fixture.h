@@ -28,7 +28,8 @@ inline Vec3f unit(float x, float y, float z) {
 inline Vec3f v3(const Vec4f& v) { return Vec3f{v.x, v.y, v.z}; }
 
 // A flat reflectivity curve: F = r at every angle (and K = 1 - r).
-inline void flatReflectivity(vexa_quor_Mtl_Ward& m, float r) {
+template <class M>
+void flatReflectivity(M& m, float r) {
     m.u_brdf00Reflectivity = r;
     m.u_brdf90Reflectivity = r;
 }
