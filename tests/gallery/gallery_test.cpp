@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "support/library.h"
 
@@ -62,6 +63,41 @@ TEST_P(GalleryClass, SharedInstanceGivesTheSamePictureOnManyThreads) {
 }
 
 std::string className(const ::testing::TestParamInfo<ClassEntry>& info) { return info.param.name; }
+
+const ClassEntry* listed(const std::string& name) {
+    static const std::vector<ClassEntry> classes = testhost::listedClasses();
+    for (const ClassEntry& e : classes)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+// The two halves of a class's picture agree where the class's `shade` and its `sample` and
+// `transfer` describe the same surface: the neutral BasicMaterial (a diffuse lobe and a faint
+// highlight) under one point light. This holds the path tracer's light scale and its use of the
+// sampled weights to the host's light samples.
+TEST(Integrators, AgreeOnTheNeutralSceneUnderAPointLight) {
+    const ClassEntry* light = listed("SimplePointLight");
+    if (light == nullptr || listed("BasicMaterial") == nullptr)
+        GTEST_SKIP() << "needs BasicMaterial and SimplePointLight";
+    render::RenderSettings s = tiny(0);
+    s.width = 32;
+    s.height = 24;
+    s.samplesPerPixel = 32;
+    Image picture;
+    ASSERT_TRUE(gallery::renderClass(test::library(), *light, s, nullptr, picture).rendered);
+    double left = 0.0, right = 0.0;
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            const Vec3f& a = picture.at(x, y);
+            const Vec3f& b = picture.at(picture.width - s.width + x, y);
+            left += static_cast<double>(a.x + a.y + a.z);
+            right += static_cast<double>(b.x + b.y + b.z);
+        }
+    ASSERT_GT(left, 0.0);
+    // Not closer: `shade` adds the highlight and softens the terminator with its ramp, which
+    // `transfer` does not; a wrong light scale or a cosine counted twice is off by far more.
+    EXPECT_NEAR(right / left, 1.0, 0.15);
+}
 
 INSTANTIATE_TEST_SUITE_P(Listed, GalleryClass, ::testing::ValuesIn(testhost::listedClasses()),
                          className);
