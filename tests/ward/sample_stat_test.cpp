@@ -24,7 +24,8 @@ constexpr double kAlphaY = 0.15;
 double wardDensity(double cosTheta, double phi) {
     const double s = std::sqrt(std::max(0.0, 1 - cosTheta * cosTheta));
     const double L[3] = {s * std::cos(phi), s * std::sin(phi), cosTheta};
-    const double I[3] = {kIncident.x, kIncident.y, kIncident.z};
+    const double I[3] = {static_cast<double>(kIncident.x), static_cast<double>(kIncident.y),
+                         static_cast<double>(kIncident.z)};
     double h[3] = {L[0] - I[0], L[1] - I[1], L[2] - I[2]};
     const double l = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
     for (double& c : h) c /= l;

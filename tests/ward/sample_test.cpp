@@ -24,8 +24,10 @@ bool finite(const Vec3f& v) {
 
 // The Ward density of the reflected direction L for incident I (local frame), in double.
 double wardPdf(const Vec3f& In, const Vec3f& L, double ax, double ay) {
-    const double I[3] = {In.x, In.y, In.z};
-    double h[3] = {double{L.x} - I[0], double{L.y} - I[1], double{L.z} - I[2]};
+    const double I[3] = {static_cast<double>(In.x), static_cast<double>(In.y),
+                         static_cast<double>(In.z)};
+    double h[3] = {static_cast<double>(L.x) - I[0], static_cast<double>(L.y) - I[1],
+                   static_cast<double>(L.z) - I[2]};
     const double l = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
     for (double& c : h) c /= l;
     const double e =
