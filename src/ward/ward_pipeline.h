@@ -115,31 +115,20 @@ Vec4f diffuseRead(const M& m, IShaderAPI* api, const ShadeState& state, const Ve
     }
 }
 
-// The normal0 read at its coordinate.
+// A normal-map read at the coordinate of its slot: `map` is u_normal0Map or u_normal1Map. A
+// normal graph serves both slots.
 template <class M>
-Vec4f normal0Read(const M& m, IShaderAPI* api, const ShadeState& state, const Vec2f& coordinate,
-                  const Vec3f& texturePoint) {
+Vec4f normalRead(const M& m, IShaderAPI* api, const ShadeState& state, const TextureSampler2D& map,
+                 const Vec2f& coordinate, const Vec3f& texturePoint) {
     if constexpr (M::kWardNormalGraph) {
+        static_cast<void>(map);
         return m.normalGraph(api, state, coordinate, texturePoint);
     } else {
+        static_cast<void>(m);
         static_cast<void>(api);
         static_cast<void>(state);
         static_cast<void>(texturePoint);
-        return lookupSampler(m.u_normal0Map, coordinate);
-    }
-}
-
-// The normal1 read at its coordinate; a normal graph serves this slot too.
-template <class M>
-Vec4f normal1Read(const M& m, IShaderAPI* api, const ShadeState& state, const Vec2f& coordinate,
-                  const Vec3f& texturePoint) {
-    if constexpr (M::kWardNormalGraph) {
-        return m.normalGraph(api, state, coordinate, texturePoint);
-    } else {
-        static_cast<void>(api);
-        static_cast<void>(state);
-        static_cast<void>(texturePoint);
-        return lookupSampler(m.u_normal1Map, coordinate);
+        return lookupSampler(map, coordinate);
     }
 }
 
@@ -546,8 +535,8 @@ void f_computeShadingFrame(const M& m, IShaderAPI* api, const ShadeState& state,
             a = f_lookupTexture2D(api, state, uv, m.u_normal0AmountMap, m.u_normal0AmountTransform)
                     .x *
                 m.u_normal0Amount;
-        const Vec4f c =
-            normal0Read(m, api, state, mapCoordinate(uv, m.u_normal0Transform), texturePoint);
+        const Vec4f c = normalRead(m, api, state, m.u_normal0Map,
+                                   mapCoordinate(uv, m.u_normal0Transform), texturePoint);
         tiltByNormalTexel(shadingFrame, c, a);
         f_basisOrthonormalize(api, state, shadingFrame);
     }
@@ -562,8 +551,8 @@ void f_computeShadingFrame(const M& m, IShaderAPI* api, const ShadeState& state,
     // N is left unnormalised.
     bool perturbed;
     if (m.u_normal1MapEnable) {
-        const Vec4f c =
-            normal1Read(m, api, state, mapCoordinate(uv, m.u_normal1Transform), texturePoint);
+        const Vec4f c = normalRead(m, api, state, m.u_normal1Map,
+                                   mapCoordinate(uv, m.u_normal1Transform), texturePoint);
         tiltByNormalTexel(shadingFrame, c, m.u_normal1Amount);
         perturbed = true;
     } else {
