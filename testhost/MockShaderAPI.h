@@ -12,6 +12,8 @@ namespace testhost {
 
 class MockShaderAPI : public IShaderAPI {
 public:
+    // GoogleMock derives its strict and nice wrappers from this class.
+    virtual ~MockShaderAPI() = default;
     MOCK_METHOD(const LightSample*, getLightSamples, (int, const Vec3f&, const Vec3f&), (override));
     MOCK_METHOD(Vec3f, getAmbientLight, (const Vec3f&, const Vec3f&), (override));
     MOCK_METHOD(Vec3f, traceShadow, (const Vec3f&, const Vec3f&), (override));

@@ -29,7 +29,7 @@ float SpotLight::coneFactor(const ShadeState& state) const {
         float t = (c - cosPenumbra) / (cosUmbra - cosPenumbra);
         if (t < 0.0f) t = 0.0f;
         if (t > 1.0f) t = 1.0f;
-        return basic_light::smoothstep(t);
+        return smoothstep(t);
     }
     return 1.0f;
 }

@@ -4,12 +4,10 @@
 
 #include "host/IShaderAPI.h"
 #include "host/ShadeState.h"
+#include "runtime/runtime.h"
 
 namespace oxa {
 namespace basic_light {
-
-// t·t·(t·(−2) + 3), in that order; the caller decides whether t is clamped.
-inline float smoothstep(float t) { return (t * t) * (t * (-2.0f) + 3.0f); }
 
 // The host's transmittance, stored as it comes (no clamping), or unoccluded without asking.
 inline void writeShadow(IShaderAPI* api, ShadeState& state, bool castShadows) {

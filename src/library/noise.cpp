@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "runtime/constants.h"
+#include "runtime/runtime.h"
 
 namespace oxa {
 
 namespace {
-
-inline float smoothstep(float t) { return t * t * (t * (-2.0f) + 3.0f); }
 
 inline float noiseAt(IShaderAPI* api, Vec3f p, float f, float phase) {
     return api->getNoise4(Vec4f{p.x * f, p.y * f, p.z * f, phase});

@@ -10,12 +10,7 @@
 #include <vector>
 
 #include "support/library.h"
-// The mock host declares no virtual destructor of its own (the interface's is protected); these
-// tests never delete one through a base pointer.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 #include "testhost/MockShaderAPI.h"
-#pragma GCC diagnostic pop
 #include "testhost/RecordingManager.h"
 #include "testhost/StateBuilder.h"
 #include "testhost/Textures.h"
