@@ -81,6 +81,27 @@ void applyNeutral(Params& p) {
 
 namespace {
 
+// The Ward material and its variants, which share its first 96 parameters.
+void applyWard(Params& p, Textures&) {
+    p.identityAll();
+    p.set("u_diffuseColor", Vec3f{0.08f, 0.2f, 0.55f});
+    p.set("u_specularColor", Vec3f{1.0f, 1.0f, 1.0f});
+    p.set("u_roughValue", 0.06f);
+    p.set("u_anisotropyValue", 4.0f);
+    p.set("u_brdf00Reflectivity", 0.08f);
+    p.set("u_brdf90Reflectivity", 1.0f);
+    p.set("u_brdfCurvePower", 5.0f);
+    p.set("u_reflectGlossyValue", 0.08f);
+}
+
+// The physically based local lights fall off with the square of the distance, so their colours
+// are scaled to the distance of the scene.
+void localLight(Params& p, float scale) {
+    p.set("color", Vec3f{scale, 0.95f * scale, 0.85f * scale});
+    p.set("integratedColor", Vec3f{scale, 0.95f * scale, 0.85f * scale});
+    p.set("cast_shadows", true);
+}
+
 // clang-format off
 const Preset kPresets[] = {
     // --- basic materials
@@ -162,18 +183,49 @@ const Preset kPresets[] = {
     // --- the Ward material
     {"vexa_quor_Mtl_Ward",
      "blue with an anisotropic Ward highlight drawn out along the meridians and a glossy "
-     "reflection that grows towards the rim",
+     "reflection that grows towards the rim", applyWard, {}},
+    // Written ahead of the classes, from their parameter tables: the Ward variants start from
+    // the Ward preset, the physically based lights get their placement and a colour for the
+    // scene's distances.
+    {"vexa_quor_Mtl_Ward_120b7820", "the Ward preset with its noise graph", applyWard, {}},
+    {"vexa_quor_Mtl_Ward_33632204", "the Ward preset with its nested-noise graphs", applyWard, {}},
+    {"vexa_quor_Mtl_Ward_5592d496", "the Ward preset with its bitmap normal graph", applyWard, {}},
+    {"vexa_quor_Mtl_Ward_5ba0bfff", "the Ward preset with its noise-normal graph", applyWard, {}},
+    {"vexa_quor_Mtl_Ward_82261344", "the Ward preset with its cut-out graph", applyWard, {}},
+    {"vexa_quor_Mtl_Ward_aa598cb4", "the Ward preset with its noise-over-bitmap graphs", applyWard,
+     {}},
+    {"vexa_quor_Mtl_Ward_b9aac246", "the Ward preset with its noise-over-tiles graph", applyWard,
+     {}},
+    {"vexa_quor_Mtl_Ward_ccb3a2e6", "the Ward preset with its noise-over-bitmaps graph", applyWard,
+     {}},
+    {"vexa_quor_Mtl_Ward_f05db29e", "the Ward preset with its tile graph", applyWard, {}},
+    {"vexa_quor_Lgt_Direction", "a distant white sun from the upper left: parallel hard shadow",
+     [](Params&, Textures&) {},
+     {Placement::Directional, {}, {0.55f, -0.7f, -0.45f}, 0.0f}},
+    {"vexa_quor_Lgt_Sky", "sky light from the whole hemisphere: soft contact shadow",
+     [](Params& p, Textures&) { p.set("intensity", Vec3f{0.55f, 0.65f, 0.85f}); },
+     {Placement::Dome, {}, {}, 0.0f}},
+    {"vexa_quor_Lgt_Sphere", "a ball light up left: soft shadow, inverse-square falloff",
+     [](Params& p, Textures&) { localLight(p, 22.0f); },
+     {Placement::Sphere, {-2.0f, 3.5f, 2.5f}, {}, 0.4f}},
+    {"vexa_quor_Lgt_Diffuse", "a square metre of area light above, facing down: soft shadow",
+     [](Params& p, Textures&) { localLight(p, 20.0f); },
+     {Placement::Disk, {0.0f, 4.0f, 1.0f}, {0.0f, -1.0f, -0.25f}, 0.6f}},
+    {"vexa_quor_Lgt_Spot", "a spot from above: bright disc with a soft rim",
      [](Params& p, Textures&) {
-         p.identityAll();
-         p.set("u_diffuseColor", Vec3f{0.08f, 0.2f, 0.55f});
-         p.set("u_specularColor", Vec3f{1.0f, 1.0f, 1.0f});
-         p.set("u_roughValue", 0.06f);
-         p.set("u_anisotropyValue", 4.0f);
-         p.set("u_brdf00Reflectivity", 0.08f);
-         p.set("u_brdf90Reflectivity", 1.0f);
-         p.set("u_brdfCurvePower", 5.0f);
-         p.set("u_reflectGlossyValue", 0.08f);
-     }, {}},
+         localLight(p, 40.0f);
+         p.set("hotspot", 0.97f);
+         p.set("falloff", 0.93f);
+     }, {Placement::Point, {0.6f, 6.0f, 1.6f}, {-0.1f, -1.0f, -0.27f}, 0.0f}},
+    {"vexa_quor_Lgt_PhotometricWeb", "a web light from above whose image is a gradient: light "
+     "varies with the angle round it",
+     [](Params& p, Textures& t) {
+         p.set("rgbLightColor", Vec3f{30.0f, 29.0f, 27.0f});
+         p.texture("webMap", &t.gradient);
+         p.identity("webRotationMatrix");
+     }, {Placement::Point, {0.0f, 5.0f, 1.5f}, {0.0f, -1.0f, 0.0f}, 0.0f}},
+    {"vexa_quor_Env_Sky", "the daylight sky with its sun to the upper left, behind a mirror sphere",
+     [](Params& p, Textures&) { p.set("adj_sun_direction", Vec3f{-0.45f, -0.55f, 0.7f}); }, {}},
 };
 // clang-format on
 
