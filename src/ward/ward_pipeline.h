@@ -855,6 +855,17 @@ void transmission(const M& m, IShaderAPI* api, ShadeState& state) {
     }
 }
 
+// Both frames of a request, from the ShadeState fields (sample and transfer).
+template <class M>
+void requestFrames(const M& m, IShaderAPI* api, const ShadeState& state, Frame& shadingFrame,
+                   Frame& normal0Frame) {
+    shadingFrame.count = 3;
+    normal0Frame.count = 3;
+    f_computeShadingFrame(m, api, state, state.position, state.normal,
+                          upperLeft3x3(state.objectToWorld), shadingFrame, normal0Frame,
+                          state.texturePoint);
+}
+
 template <class M>
 void transfer(const M& m, IShaderAPI* api, ShadeState& state) {
     if (outsideDecal(m, state)) {
@@ -863,11 +874,7 @@ void transfer(const M& m, IShaderAPI* api, ShadeState& state) {
     }
     Frame shadingFrame;
     Frame normal0Frame;
-    shadingFrame.count = 3;
-    normal0Frame.count = 3;
-    f_computeShadingFrame(m, api, state, state.position, state.normal,
-                          upperLeft3x3(state.objectToWorld), shadingFrame, normal0Frame,
-                          state.texturePoint);
+    requestFrames(m, api, state, shadingFrame, normal0Frame);
     const Vec3f localIncident = toFrameLocal(shadingFrame, state.rayDir);
     const Vec3f localLight = toFrameLocal(shadingFrame, state.scatterDir);
     const Vec3f zero{0.0f, 0.0f, 0.0f};
@@ -960,13 +967,9 @@ void sample(const M& m, IShaderAPI* api, ShadeState& state) {
     // 3. Frames; the bumped-normal correction is not applied here.
     Frame shadingFrame;
     Frame normal0Frame;
-    shadingFrame.count = 3;
-    normal0Frame.count = 3;
-    f_computeShadingFrame(m, api, state, state.position, state.normal,
-                          upperLeft3x3(state.objectToWorld), shadingFrame, normal0Frame,
-                          state.texturePoint);
+    requestFrames(m, api, state, shadingFrame, normal0Frame);
     const Vec3f localIncident = toFrameLocal(shadingFrame, state.rayDir);
-    // A z that is not a number goes on.
+    // "Not less than 0": a z that is not a number is not on the front either.
     if (!(localIncident.z < 0.0f)) {
         state.scatterType = SCATTER_INVALID;
         return;
