@@ -300,7 +300,8 @@ Vec3f Tracer::getAmbientLight(const Vec3f&, const Vec3f&) { return scene_.ambien
 
 Vec3f Tracer::getOcclusion(const Vec3f& P, const Vec3f& N, float) {
     Hit hit;
-    const bool blocked = scene_.intersect(P, cosineDirection(N), 2.0f, hit);
+    // Occlusion looks half a unit out: contact shadows, not the whole room.
+    const bool blocked = scene_.intersect(P, cosineDirection(N), 0.5f, hit);
     return blocked ? Vec3f{0.0f, 0.0f, 0.0f} : Vec3f{1.0f, 1.0f, 1.0f};
 }
 
