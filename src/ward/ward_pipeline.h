@@ -900,7 +900,7 @@ void transfer(const M& m, IShaderAPI* api, ShadeState& state) {
         return;
     }
     state.scatterCos = cosine;
-    // Transparency plays no part here.
+    // No transmitted term: transparency enters only through the lit-side diffuse (1 - T).
     state.scatterBsdf =
         f_ward(api, state, localIncident, localLight, lobeDiffuse, lobeSpecular, ax, ay);
 }
