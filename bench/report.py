@@ -4,8 +4,8 @@
     bench/report.py BUILD_DIR [--min-time 0.05] [--thread-min-time 0.2] [--repetitions 3]
                     [--jobs 6] [--no-counts] [--update bench/README.md]
 
-Times every bench_* executable of the build (median of the repetitions, interleaved at random so
-that drift on a shared machine spreads over all of them), counts instructions per call of every
+Times every bench_* executable of the build (the best of the repetitions, which are interleaved
+at random so that drift on a shared machine spreads over all of them), counts instructions per call of every
 class method at 4 light samples and of the reference kernels with tools/callgrind_count.sh, and
 prints the figures as Markdown; with --update it replaces the part of the file between the
 "figures" markers instead.
@@ -38,14 +38,15 @@ WARD = "vexa_quor_Mtl_Ward"
 
 
 def run_json(exe, min_time, repetitions):
-    """{run name: (ns per call, calls per second)} from one executable, medians."""
+    """{run name: (ns per call, calls per second, CPU ns per call and thread)} from one
+    executable, each the best of the repetitions, since whatever else runs on the machine only
+    ever makes a run slower."""
     out = subprocess.run(
         [
             exe,
             "--benchmark_min_time=%g" % min_time,
             "--benchmark_repetitions=%d" % repetitions,
             "--benchmark_enable_random_interleaving=true",
-            "--benchmark_report_aggregates_only=true",
             "--benchmark_format=json",
         ],
         check=True,
@@ -56,10 +57,15 @@ def run_json(exe, min_time, repetitions):
     scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
     figures = {}
     for b in json.loads(out)["benchmarks"]:
-        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+        if b.get("run_type") != "iteration":
             continue
-        name = b["run_name"]
-        figures[name] = (b["real_time"] * scale[b["time_unit"]], b.get("items_per_second", 0.0))
+        ns = b["real_time"] * scale[b["time_unit"]]
+        cpu = b["cpu_time"] * scale[b["time_unit"]]
+        rate = b.get("items_per_second", 0.0)
+        best = figures.get(b["run_name"])
+        if best is not None:
+            ns, rate, cpu = min(ns, best[0]), max(rate, best[1]), min(cpu, best[2])
+        figures[b["run_name"]] = (ns, rate, cpu)
     return figures
 
 
@@ -106,7 +112,7 @@ def machine():
     return "%s, %d logical CPUs, %s, %s" % (model, os.cpu_count() or 0, platform.system(), cxx)
 
 
-def targets(w, rows, refs, counts, scaling, build_dir):
+def targets(w, rows, refs, counts, scaling, cpu_scaling, build_dir):
     """The issue's targets, each with the figure that decides it."""
     w("### Targets")
     w("")
@@ -151,20 +157,22 @@ def targets(w, rows, refs, counts, scaling, build_dir):
     ward = rows.get((WARD, "shade", "defaults"), {}).get(4)
     ratio_row("Ward `shade` at defaults, 4 light samples: at most 6 `f_ward`", "`shade`", ward,
               counts.get("%s/shade/defaults/lights:4" % WARD), "`f_ward`", fw, fw_ir, 6.0)
-    worst = []
-    for key, sc in scaling.items():
-        if key.split("/")[0] in ("ref", "lib") or not sc.get(1) or not sc.get(8):
+    for label, table_of, wall in (("wall clock", scaling, True),):
+        worst = []
+        base = []
+        for key, sc in table_of.items():
+            v = (sc[8] / sc[1] if sc.get(1) else None) if wall else sc.get(8)
+            if v is None or (wall and not sc.get(8)):
+                continue
+            (base if key.split("/")[0] in ("ref", "lib") else worst).append((v, key))
+        if not worst:
             continue
-        worst.append((sc[8] / sc[1], key))
-    if worst:
         worst.sort()
-        base = [sc[8] / sc[1] for k, sc in scaling.items()
-                if k.startswith("ref/") and sc.get(1) and sc.get(8)]
         missed = [k for v, k in worst if v < 7.6]
-        w("| 8 threads on one instance: at least 7.6 × one thread | lowest %.2f (%s), highest "
-          "%.2f; reference kernels %.2f to %.2f | %s |"
-          % (worst[0][0], worst[0][1], worst[-1][0], min(base) if base else 0,
-             max(base) if base else 0,
+        w("| 8 threads on one instance: at least 7.6 × one thread (%s; CPU time in Thread scaling) | lowest %.2f (%s), "
+          "highest %.2f; kernels that share nothing %.2f to %.2f | %s |"
+          % (label, worst[0][0], worst[0][1], worst[-1][0], min(base)[0] if base else 0,
+             max(base)[0] if base else 0,
              "met" if not missed else "**missed** by %d of %d" % (len(missed), len(worst))))
     w("")
 
@@ -205,7 +213,7 @@ def main():
     rows = {}
     refs = {}
     for area in CLASS_AREAS:
-        for name, (ns, _) in timed.get(area, {}).items():
+        for name, (ns, _, _) in timed.get(area, {}).items():
             m = re.match(r"^((?:ref|lib)/\w+)/lights:4$", name)
             if m:
                 refs.setdefault(m.group(1), {})[area] = ns
@@ -215,11 +223,21 @@ def main():
                 key = (m.group(1), m.group(2), m.group(3))
                 rows.setdefault(key, {"area": area})[int(m.group(4))] = ns
 
+    # Thread scaling two ways: calls per second of wall-clock time, which is what the issue's
+    # target is stated in and which other work on the machine lowers; and the same figure from
+    # the CPU time each call took on its thread, threads x (CPU time per call on one thread / on
+    # t threads), which leaves out the time threads spent descheduled and keeps what sharing
+    # costs (caches, memory, a core's other hardware thread).
     scaling = {}
-    for name, (_, rate) in timed.get("threads", {}).items():
+    cpu_scaling = {}
+    for name, (_, rate, cpu) in timed.get("threads", {}).items():
         m = re.match(r"^threads/(.+)/real_time/threads:(\d+)$", name)
         if m:
             scaling.setdefault(m.group(1), {})[int(m.group(2))] = rate
+            cpu_scaling.setdefault(m.group(1), {})[int(m.group(2))] = cpu
+    for key, sc in cpu_scaling.items():
+        one = sc.get(1)
+        cpu_scaling[key] = {t: t * one / c for t, c in sc.items() if one and c}
 
     counts = {}
     if not args.no_counts:
@@ -241,7 +259,7 @@ def main():
     w("")
     w(
         "Command: `bench/report.py %s --min-time %g --thread-min-time %g --repetitions %d%s` "
-        "(timings are the median of %d interleaved repetitions of at least %g s each, %g s for "
+        "(timings are the best of %d interleaved repetitions of at least %g s each, %g s for "
         "thread scaling)."
         % (args.build_dir, args.min_time, args.thread_min_time, args.repetitions,
            " --no-counts" if args.no_counts else "", args.repetitions, args.min_time,
@@ -310,8 +328,11 @@ def main():
         w(
             "Calls per second of all threads together over calls per second on one thread; one "
             "shared instance at its defaults, each thread with its own `ShadeState` and host. "
-            "The `ref/` rows are the reference kernels, which share nothing at all: they show "
-            "what this machine allows."
+            "In brackets the same ratio from CPU time, threads × (CPU time per call on one "
+            "thread / on t threads): it leaves out the time threads spent descheduled while other "
+            "work had the cores, and keeps what running side by side costs (shared caches, a "
+            "core's other hardware thread, clock speed). The `ref/` and `lib/` rows are kernels "
+            "that share nothing at all: they show what this machine allowed during the run."
         )
         w("")
         w("| benchmark | 1 thread (M calls/s) | " + " | ".join("%d" % t for t in threads[1:]) + " |")
@@ -319,10 +340,12 @@ def main():
         for key in sorted(scaling, key=lambda k: (k.split("/")[0] not in ("ref", "lib"), k.lower())):
             sc = scaling[key]
             one = sc.get(1)
-            cells = ["%.2f" % (sc[t] / one) if one and sc.get(t) else "—" for t in threads[1:]]
+            cs = cpu_scaling.get(key, {})
+            cells = ["%.2f (%.2f)" % (sc[t] / one, cs.get(t, 0.0)) if one and sc.get(t) else "—"
+                     for t in threads[1:]]
             w("| %s | %s | %s |" % (key, "%.1f" % (one / 1e6) if one else "—", " | ".join(cells)))
         w("")
-    targets(w, rows, refs, counts, scaling, args.build_dir)
+    targets(w, rows, refs, counts, scaling, cpu_scaling, args.build_dir)
     stack = subprocess.run(
         [sys.executable, os.path.join(ROOT, "tools", "stack_report.py"), args.build_dir, "--top",
          "0"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
@@ -342,7 +365,7 @@ def main():
         w("")
         w("| benchmark | ns per call |")
         w("| --- | ---: |")
-        for name, (ns, _) in timed[area].items():
+        for name, (ns, _, _) in timed[area].items():
             w("| `%s` | %s |" % (name, fmt_ns(ns)))
         w("")
 
