@@ -878,8 +878,9 @@ void transfer(const M& m, IShaderAPI* api, ShadeState& state) {
     const Vec3f localIncident = toFrameLocal(shadingFrame, state.rayDir);
     const Vec3f localLight = toFrameLocal(shadingFrame, state.scatterDir);
     const Vec3f zero{0.0f, 0.0f, 0.0f};
-    // Against the viewer or below the surface; a z that is not a number takes this branch.
-    if (!(localLight.z > 0.0f) || !(localIncident.z < 0.0f)) {
+    // Below the surface (a light z that is not a number too) or against the viewer (an incident
+    // z that is not a number goes on, as in sample).
+    if (!(localLight.z > 0.0f) || localIncident.z >= 0.0f) {
         state.scatterCos = 0.0f;
         state.scatterBsdf = zero;
         return;
@@ -969,8 +970,8 @@ void sample(const M& m, IShaderAPI* api, ShadeState& state) {
     Frame normal0Frame;
     requestFrames(m, api, state, shadingFrame, normal0Frame);
     const Vec3f localIncident = toFrameLocal(shadingFrame, state.rayDir);
-    // "Not less than 0": a z that is not a number is not on the front either.
-    if (!(localIncident.z < 0.0f)) {
+    // Not on the front of the frame; a z that is not a number goes on.
+    if (localIncident.z >= 0.0f) {
         state.scatterType = SCATTER_INVALID;
         return;
     }

@@ -54,23 +54,30 @@ TEST(WardSample, IncidentFromBehindWritesOnlyTheScatterType) {
     EXPECT_TRUE(testhost::changedOutside(before, t, {"scatterCos", "scatterBsdf"}).empty());
 }
 
-TEST(WardSample, IncidentThatIsNotANumberIsNotOnTheFront) {
-    // "Not less than 0" is read as !(z < 0) in both methods: a z that is not a number stops
-    // there.
+TEST(WardSample, IncidentThatIsNotANumberGoesOn) {
+    // Only a z that is 0 or more stops at the front test; one that is not a number goes on.
     vexa_quor_Mtl_Ward m;
     m.u_transparency = true;
+    m.u_ior = 1.25f;
     ScriptedShaderAPI api;
     ShadeState s = wardState();
     s.rayDir = Vec3f{NAN, 0, 0};
     const ShadeState before = s;
     m.sample(&api, s);
-    EXPECT_EQ(s.scatterType, SCATTER_INVALID);
-    EXPECT_TRUE(testhost::changedOutside(before, s, {"scatterType"}).empty());
+    EXPECT_EQ(s.iorTransmitted, 1.25f);  // written only past the front test
 
     ShadeState t = before;
     m.transfer(&api, t);
-    EXPECT_EQ(t.scatterCos, 0.0f);
-    EXPECT_VEC3_EQ(t.scatterBsdf, (Vec3f{0, 0, 0}));
+    EXPECT_FALSE(t.scatterCos == 0.0f && t.scatterBsdf.x == 0.0f && t.scatterBsdf.y == 0.0f &&
+                 t.scatterBsdf.z == 0.0f)
+        << "took the early return of the front test";
+
+    // A z of 0 or more does stop there.
+    ShadeState u = before;
+    u.rayDir = Vec3f{0.0f, 0.0f, 1.0f};
+    m.sample(&api, u);
+    EXPECT_EQ(u.scatterType, SCATTER_INVALID);
+    EXPECT_TRUE(testhost::changedOutside(before, u, {"scatterType", "rayDir"}).empty());
 }
 
 TEST(WardSample, DecalOutside) {
