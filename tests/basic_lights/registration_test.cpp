@@ -14,14 +14,6 @@ namespace {
 
 using testhost::Registration;
 
-// A default as its components (a bool or int as one number); empty for a field that starts at
-// zero or a sampler that starts unbound.
-struct ParamRow {
-    const char* name;
-    ParamKind kind;
-    std::vector<float> value;
-};
-
 struct ClassTable {
     const char* name;
     int mask;
@@ -94,37 +86,6 @@ const std::vector<ClassTable>& tables() {
     return t;
 }
 
-void expectDefault(const Registration& r, const ParamRow& row) {
-    const auto valueAt = [&](std::size_t k) { return row.value.empty() ? 0.0f : row.value.at(k); };
-    switch (row.kind) {
-        case ParamKind::Bool:
-            EXPECT_EQ(*static_cast<const bool*>(r.address), valueAt(0) != 0.0f) << row.name;
-            break;
-        case ParamKind::Int:
-            EXPECT_EQ(*static_cast<const int*>(r.address), static_cast<int>(valueAt(0)))
-                << row.name;
-            break;
-        case ParamKind::Sampler2D: {
-            const auto* s = static_cast<const TextureSampler2D*>(r.address);
-            EXPECT_EQ(s->texture, nullptr) << row.name;
-            EXPECT_EQ(s->textureId, TEXTURE_ID_NONE) << row.name;
-            break;
-        }
-        case ParamKind::SamplerCube: {
-            const auto* s = static_cast<const TextureSamplerCube*>(r.address);
-            EXPECT_EQ(s->texture, nullptr) << row.name;
-            EXPECT_EQ(s->textureId, TEXTURE_ID_NONE) << row.name;
-            break;
-        }
-        default: {
-            const auto* f = static_cast<const float*>(r.address);
-            const std::size_t n = testhost::kindSize(row.kind) / sizeof(float);
-            for (std::size_t k = 0; k < n; ++k)
-                EXPECT_EQ(f[k], valueAt(k)) << row.name << "[" << k << "]";
-        }
-    }
-}
-
 TEST(Registration, CapabilitiesThenEveryParameterInOrderWithItsDefault) {
     for (const ClassTable& t : tables()) {
         SCOPED_TRACE(t.name);
@@ -134,14 +95,7 @@ TEST(Registration, CapabilitiesThenEveryParameterInOrderWithItsDefault) {
         ASSERT_EQ(calls.size(), 1 + t.params.size());  // no vertex inputs
         EXPECT_EQ(calls[0].op, Registration::Op::Capabilities);
         EXPECT_EQ(calls[0].mask, t.mask);
-        for (std::size_t i = 0; i < t.params.size(); ++i) {
-            const Registration& r = calls[1 + i];
-            const ParamRow& row = t.params[i];
-            ASSERT_EQ(r.op, Registration::Op::Param) << row.name;
-            EXPECT_EQ(r.name, row.name);
-            ASSERT_EQ(r.kind, row.kind) << row.name;
-            expectDefault(r, row);
-        }
+        expectParameters(s.manager, 1, t.params);
     }
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/library.h"
+#include "support/shader_fixture.h"
 #include "testhost/RecordingManager.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/StateBuilder.h"
@@ -27,42 +27,11 @@ using testhost::Registration;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-class Material {
+// A material with `->` reaching its methods.
+class Material : public LoadedShader {
 public:
-    explicit Material(const std::string& className) : shader_(library().create(className)) {
-        if (shader_) shader_->registerShader(&manager);
-    }
-    bool loaded() const { return shader_ != nullptr; }
-    MaterialShader* operator->() const { return static_cast<MaterialShader*>(shader_.get()); }
-
-    bool& flag(const std::string& n) { return manager.field<bool>(n, ParamKind::Bool); }
-    int& integer(const std::string& n) { return manager.field<int>(n, ParamKind::Int); }
-    float& number(const std::string& n) { return manager.field<float>(n, ParamKind::Float); }
-    Vec3f& vec3(const std::string& n) { return manager.field<Vec3f>(n, ParamKind::Vec3f); }
-    Vec4f& vec4(const std::string& n) { return manager.field<Vec4f>(n, ParamKind::Vec4f); }
-    Mat4f& mat4(const std::string& n) { return manager.field<Mat4f>(n, ParamKind::Mat4f); }
-    TextureSampler1D& sampler1D(const std::string& n) {
-        return manager.field<TextureSampler1D>(n, ParamKind::Sampler1D);
-    }
-    TextureSampler2D& sampler2D(const std::string& n) {
-        return manager.field<TextureSampler2D>(n, ParamKind::Sampler2D);
-    }
-    TextureSamplerCube& samplerCube(const std::string& n) {
-        return manager.field<TextureSamplerCube>(n, ParamKind::SamplerCube);
-    }
-
-    testhost::RecordingManager manager;
-
-private:
-    testhost::ShaderPtr shader_;
-};
-
-// One parameter as the class's table gives it: the default as its components (a bool or int as
-// one number), empty for a field that starts at zero or a sampler that starts unbound.
-struct ParamRow {
-    const char* name;
-    ParamKind kind;
-    std::vector<float> value;
+    using LoadedShader::LoadedShader;
+    MaterialShader* operator->() const { return material(); }
 };
 
 struct VertexRow {
@@ -79,40 +48,7 @@ inline void expectRegistration(const Material& m, int mask, const std::vector<Pa
     ASSERT_EQ(calls.size(), 1 + rows.size() + vertex.size());
     EXPECT_EQ(calls[0].op, Registration::Op::Capabilities);
     EXPECT_EQ(calls[0].mask, mask);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Registration& r = calls[1 + i];
-        const ParamRow& row = rows[i];
-        ASSERT_EQ(r.op, Registration::Op::Param) << row.name;
-        EXPECT_EQ(r.name, row.name);
-        ASSERT_EQ(r.kind, row.kind) << row.name;
-        const auto valueAt = [&](std::size_t k) {
-            return row.value.empty() ? 0.0f : row.value.at(k);
-        };
-        switch (row.kind) {
-            case ParamKind::Bool:
-                EXPECT_EQ(*static_cast<const bool*>(r.address), valueAt(0) != 0.0f) << row.name;
-                break;
-            case ParamKind::Int:
-                EXPECT_EQ(*static_cast<const int*>(r.address), static_cast<int>(valueAt(0)))
-                    << row.name;
-                break;
-            case ParamKind::Sampler1D:
-            case ParamKind::Sampler2D:
-            case ParamKind::SamplerCube: {
-                const auto* s = static_cast<const TextureSampler2D*>(r.address);
-                EXPECT_EQ(s->texture, nullptr) << row.name;
-                EXPECT_EQ(s->textureId, -1) << row.name;
-                break;
-            }
-            default: {
-                // Floats, vectors and matrices: every component.
-                const auto* f = static_cast<const float*>(r.address);
-                const std::size_t n = testhost::kindSize(row.kind) / sizeof(float);
-                for (std::size_t k = 0; k < n; ++k)
-                    EXPECT_EQ(f[k], valueAt(k)) << row.name << "[" << k << "]";
-            }
-        }
-    }
+    expectParameters(m.manager, 1, rows);
     for (std::size_t i = 0; i < vertex.size(); ++i) {
         const Registration& r = calls[1 + rows.size() + i];
         ASSERT_EQ(r.op, Registration::Op::VertexInput) << vertex[i].name;
@@ -180,25 +116,6 @@ inline Mat4f identity() {
     Mat4f m{};
     m[0] = m[5] = m[10] = m[15] = 1.0f;
     return m;
-}
-
-inline void expectVec(const Vec3f& got, const Vec3f& want, const char* what) {
-    EXPECT_EQ(got.x, want.x) << what << ".x";
-    EXPECT_EQ(got.y, want.y) << what << ".y";
-    EXPECT_EQ(got.z, want.z) << what << ".z";
-}
-
-inline void expectVec(const Vec4f& got, const Vec4f& want, const char* what) {
-    EXPECT_EQ(got.x, want.x) << what << ".x";
-    EXPECT_EQ(got.y, want.y) << what << ".y";
-    EXPECT_EQ(got.z, want.z) << what << ".z";
-    EXPECT_EQ(got.w, want.w) << what << ".w";
-}
-
-inline void expectNear(const Vec3f& got, const Vec3f& want, float tol, const char* what) {
-    EXPECT_NEAR(got.x, want.x, tol) << what << ".x";
-    EXPECT_NEAR(got.y, want.y, tol) << what << ".y";
-    EXPECT_NEAR(got.z, want.z, tol) << what << ".z";
 }
 
 }  // namespace basicmat

@@ -1,0 +1,72 @@
+// A shader loaded from the library as a host loads it, with typed access to its registered
+// parameters, and the checks that tests of several classes share.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/library.h"
+#include "testhost/RecordingManager.h"
+
+namespace oxa {
+namespace test {
+
+class LoadedShader {
+public:
+    explicit LoadedShader(const std::string& className) : shader_(library().create(className)) {
+        if (shader_) shader_->registerShader(&manager);
+    }
+    bool loaded() const { return shader_ != nullptr; }
+    MaterialShader* material() const { return static_cast<MaterialShader*>(shader_.get()); }
+    LightShader* light() const { return static_cast<LightShader*>(shader_.get()); }
+    EnvironmentShader* environment() const {
+        return static_cast<EnvironmentShader*>(shader_.get());
+    }
+
+    bool& flag(const std::string& n) { return field<bool>(n, testhost::ParamKind::Bool); }
+    int& integer(const std::string& n) { return field<int>(n, testhost::ParamKind::Int); }
+    float& number(const std::string& n) { return field<float>(n, testhost::ParamKind::Float); }
+    Vec3f& vec3(const std::string& n) { return field<Vec3f>(n, testhost::ParamKind::Vec3f); }
+    Vec4f& vec4(const std::string& n) { return field<Vec4f>(n, testhost::ParamKind::Vec4f); }
+    Mat3f& mat3(const std::string& n) { return field<Mat3f>(n, testhost::ParamKind::Mat3f); }
+    Mat4f& mat4(const std::string& n) { return field<Mat4f>(n, testhost::ParamKind::Mat4f); }
+    TextureSampler1D& sampler1D(const std::string& n) {
+        return field<TextureSampler1D>(n, testhost::ParamKind::Sampler1D);
+    }
+    TextureSampler2D& sampler2D(const std::string& n) {
+        return field<TextureSampler2D>(n, testhost::ParamKind::Sampler2D);
+    }
+    TextureSamplerCube& samplerCube(const std::string& n) {
+        return field<TextureSamplerCube>(n, testhost::ParamKind::SamplerCube);
+    }
+
+    testhost::RecordingManager manager;
+
+private:
+    template <typename T>
+    T& field(const std::string& n, testhost::ParamKind kind) {
+        return manager.field<T>(n, kind);
+    }
+    testhost::ShaderPtr shader_;
+};
+
+// One parameter as a class's table gives it: the default as its components (a bool or int as
+// one number), empty for a field that starts at zero or a sampler that starts unbound.
+struct ParamRow {
+    const char* name;
+    testhost::ParamKind kind;
+    std::vector<float> value;
+};
+
+// The registered parameter at calls[first + i] is rows[i], with its kind and its default.
+void expectParameters(const testhost::RecordingManager& m, std::size_t first,
+                      const std::vector<ParamRow>& rows);
+
+void expectVec(const Vec3f& got, const Vec3f& want, const std::string& what);
+void expectVec(const Vec4f& got, const Vec4f& want, const std::string& what);
+void expectNear(const Vec3f& got, const Vec3f& want, float tol, const std::string& what);
+
+}  // namespace test
+}  // namespace oxa
