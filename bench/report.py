@@ -38,7 +38,7 @@ WARD = "vexa_quor_Mtl_Ward"
 
 
 def run_json(exe, min_time, repetitions):
-    """{run name: (ns per call, calls per second, CPU ns per call and thread)} from one
+    """{run name: (ns per call, calls per second, CPU ns per call and thread, label)} from one
     executable, each the best of the repetitions, since whatever else runs on the machine only
     ever makes a run slower."""
     out = subprocess.run(
@@ -65,7 +65,7 @@ def run_json(exe, min_time, repetitions):
         best = figures.get(b["run_name"])
         if best is not None:
             ns, rate, cpu = min(ns, best[0]), max(rate, best[1]), min(cpu, best[2])
-        figures[b["run_name"]] = (ns, rate, cpu)
+        figures[b["run_name"]] = (ns, rate, cpu, b.get("label", ""))
     return figures
 
 
@@ -212,8 +212,11 @@ def main():
     # Rows of the class table: class/method/setting with ns at each light count.
     rows = {}
     refs = {}
+    labels = {}
     for area in CLASS_AREAS:
-        for name, (ns, _, _) in timed.get(area, {}).items():
+        for name, (ns, _, _, label) in timed.get(area, {}).items():
+            if label:
+                labels.setdefault(name.split("/")[0], set()).add(label)
             m = re.match(r"^((?:ref|lib)/\w+)/lights:4$", name)
             if m:
                 refs.setdefault(m.group(1), {})[area] = ns
@@ -230,7 +233,7 @@ def main():
     # costs (caches, memory, a core's other hardware thread).
     scaling = {}
     cpu_scaling = {}
-    for name, (_, rate, cpu) in timed.get("threads", {}).items():
+    for name, (_, rate, cpu, _) in timed.get("threads", {}).items():
         m = re.match(r"^threads/(.+)/real_time/threads:(\d+)$", name)
         if m:
             scaling.setdefault(m.group(1), {})[int(m.group(2))] = rate
@@ -321,6 +324,11 @@ def main():
                fmt_count(counts.get("%s/%s/%s/lights:4" % (cls, method, setting))), s)
         )
     w("")
+    for cls in sorted(labels, key=str.lower):
+        w("- %s, heavy setting: %s (with it on, a method drops the benchmark's hit)."
+          % (cls, "; ".join(sorted(labels[cls]))))
+    if labels:
+        w("")
     if scaling:
         threads = sorted({t for sc in scaling.values() for t in sc})
         w("### Thread scaling")
@@ -365,7 +373,7 @@ def main():
         w("")
         w("| benchmark | ns per call |")
         w("| --- | ---: |")
-        for name, (ns, _, _) in timed[area].items():
+        for name, (ns, _, _, _) in timed[area].items():
             w("| `%s` | %s |" % (name, fmt_ns(ns)))
         w("")
 

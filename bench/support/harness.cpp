@@ -81,6 +81,40 @@ void switchEverythingOn(const testhost::RecordingManager& m) {
     }
 }
 
+// Whether the method drops the benchmark's hit.
+bool discards(const Prepared& p, Method m) {
+    testhost::NullShaderAPI api(4);
+    ShadeState s = p.state;
+    const Call call{m, p.shader.get(), nullptr};
+    oxa_bench_warm_call(&call, &api, &s);
+    return s.discarded;
+}
+
+// For each method that drops the hit with everything on, turns off the first bool whose
+// switching off keeps it (the clipping planes stay on: they keep the point by construction).
+void keepTheHit(Prepared& p) {
+    for (Method m : overriddenMethods(p.entry.kind, p.mask)) {
+        if (!discards(p, m)) continue;
+        for (const Registration& r : p.manager.params()) {
+            if (r.kind != ParamKind::Bool || r.name == "u_globalClippingMapEnable") continue;
+            bool& on = *static_cast<bool*>(r.address);
+            if (!on) continue;
+            on = false;
+            if (!discards(p, m)) {
+                p.leftOff.push_back(r.name);
+                break;
+            }
+            on = true;
+        }
+    }
+}
+
+std::string leftOffLabel(const Prepared& p) {
+    std::string label;
+    for (const std::string& n : p.leftOff) label += (label.empty() ? "without " : ", ") + n;
+    return label;
+}
+
 std::string benchName(const Prepared& p, Method m, int lights) {
     return p.entry.name + "/" + methodName(m) + "/" + settingName(p.setting) +
            "/lights:" + std::to_string(lights);
@@ -177,20 +211,30 @@ Prepared* prepare(const ClassEntry& entry, Setting setting) {
                      entry.name.c_str());
         return nullptr;
     }
-    auto* p = new Prepared{entry, setting, std::move(shader), {}, 0, testhost::makeState()};
+    auto* p = new Prepared{entry, setting, std::move(shader), {}, 0, testhost::makeState(), {}};
     p->shader->registerShader(&p->manager);
     for (const Registration& r : p->manager.calls)
         if (r.op == Registration::Op::Capabilities) p->mask = r.mask;
-    if (setting == Setting::Heavy) switchEverythingOn(p->manager);
     testhost::fillVertexInputs(p->state, p->manager);
+    if (setting == Setting::Heavy) {
+        switchEverythingOn(p->manager);
+        keepTheHit(*p);
+    }
     return p;
 }
 
-void runCalls(benchmark::State& st, const Call& call, IShaderAPI* api, const ShadeState& state) {
+void runCalls(benchmark::State& st, const Call& call, IShaderAPI* api, const ShadeState& state,
+              const std::string& label) {
     ShadeState s = state;
     const Vec3f normal = state.normal;
     const float ior = state.iorTransmitted;
     oxa_bench_warm_call(&call, api, &s);
+    // A setting under which the method drops the hit measures only the early return: say so.
+    if (s.discarded) {
+        st.SetLabel(label.empty() ? "hit discarded" : label + ", hit discarded");
+    } else if (!label.empty()) {
+        st.SetLabel(label);
+    }
     for (auto _ : st) {
         s.normal = normal;
         s.iorTransmitted = ior;
@@ -230,7 +274,7 @@ void registerClassBenchmarks(ShaderKind kind) {
                         benchName(p, m, n).c_str(), [&p, m, n](benchmark::State& st) {
                             testhost::NullShaderAPI api(n);
                             const Call call{m, p.shader.get(), nullptr};
-                            runCalls(st, call, &api, p.state);
+                            runCalls(st, call, &api, p.state, leftOffLabel(p));
                         }));
                 }
             }

@@ -37,7 +37,8 @@ struct Call {
 // The settings every class is measured at.
 enum class Setting {
     Defaults,  // as `_create` leaves it
-    Heavy,     // every bool on, every sampler bound to a constant texture, clipping planes on
+    Heavy,     // every bool on, every sampler bound to a constant texture, clipping planes on;
+               // but a switch that cuts the benchmark's hit away stays off (see Prepared)
 };
 
 const char* settingName(Setting s);
@@ -60,6 +61,9 @@ struct Prepared {
     testhost::RecordingManager manager;
     int mask = 0;
     ShadeState state;
+    // The bools the heavy setting leaves off because with them on a method drops the hit (a
+    // clip or cull switch), which would leave only the early return to time.
+    std::vector<std::string> leftOff;
 };
 
 // The library, opened once for the process.
@@ -74,8 +78,10 @@ Prepared* prepare(const testhost::ClassEntry& entry, Setting setting);
 
 // Times calls until the benchmark library is satisfied: one call per iteration, on a private copy
 // of `state`, after one untimed call. The inputs a few methods write back (`normal`,
-// `iorTransmitted`) are restored before each call, so every call sees the same request.
-void runCalls(benchmark::State& st, const Call& call, IShaderAPI* api, const ShadeState& state);
+// `iorTransmitted`) are restored before each call, so every call sees the same request. The
+// label is shown beside the figures; a call that drops the hit adds "hit discarded" to it.
+void runCalls(benchmark::State& st, const Call& call, IShaderAPI* api, const ShadeState& state,
+              const std::string& label = std::string());
 
 // Every benchmark registers through this: with OXA_BENCH_ITERATIONS=n in the environment each
 // benchmark runs exactly n iterations, so instruction counts do not depend on timing.
