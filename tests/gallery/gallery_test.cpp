@@ -6,12 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "support/library.h"
 
 namespace oxa {
+namespace testhost {
+// Test listings name the class, not its bytes.
+void PrintTo(const ClassEntry& e, std::ostream* os) { *os << e.name; }
+}  // namespace testhost
+
 namespace {
 
 using gallery::ClassResult;
