@@ -255,8 +255,18 @@ def main():
             for f, n in futures.items():
                 counts[n] = f.result()
 
-    out = []
-    w = out.append
+    # Sections by name, joined in the order of ORDER below.
+    sections = {}
+    current = []
+
+    def section(name):
+        nonlocal current
+        current = sections.setdefault(name, [])
+
+    def w(line):
+        current.append(line)
+
+    section("head")
     now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     w("Measured %s on %s; load average %s when the timings began." % (now, machine(), load))
     w("")
@@ -269,6 +279,7 @@ def main():
            args.thread_min_time)
     )
     w("")
+    section("refs")
     w("### Reference kernels")
     w("")
     w(
@@ -286,6 +297,7 @@ def main():
                fmt_count(counts.get("%s/lights:4" % k)))
         )
     w("")
+    section("cost")
     w("### Cost per call")
     w("")
     w(
@@ -331,6 +343,7 @@ def main():
         w("")
     if scaling:
         threads = sorted({t for sc in scaling.values() for t in sc})
+        section("threads")
         w("### Thread scaling")
         w("")
         w(
@@ -353,7 +366,9 @@ def main():
                      for t in threads[1:]]
             w("| %s | %s | %s |" % (key, "%.1f" % (one / 1e6) if one else "—", " | ".join(cells)))
         w("")
+    section("targets")
     targets(w, rows, refs, counts, scaling, cpu_scaling, args.build_dir)
+    section("stack")
     stack = subprocess.run(
         [sys.executable, os.path.join(ROOT, "tools", "stack_report.py"), args.build_dir, "--top",
          "0"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
@@ -367,17 +382,19 @@ def main():
         for line in stack.stdout.strip().splitlines():
             w(("#### " + line) if line and not line.startswith("|") else line)
         w("")
+    section("others")
     others = [a for a in exes if a not in CLASS_AREAS and a != "threads"]
     for area in others:
         w("### bench_%s" % area)
         w("")
         w("| benchmark | ns per call |")
         w("| --- | ---: |")
-        for name, (ns, _, _, _) in timed[area].items():
+        for name, (ns, _, _, _) in sorted(timed[area].items()):
             w("| `%s` | %s |" % (name, fmt_ns(ns)))
         w("")
 
-    text = "\n".join(out)
+    order = ["head", "targets", "refs", "cost", "threads", "others", "stack"]
+    text = "\n".join(line for name in order for line in sections.get(name, []))
     if args.update:
         with open(args.update, encoding="utf-8") as f:
             doc = f.read()
