@@ -37,11 +37,6 @@ void BumpNormalTexture::lookup(Vec4f& out, const Vec2f& uv) {
     out = Vec4f{0.5f + 0.5f * n.x, 0.5f + 0.5f * n.y, 0.5f + 0.5f * n.z, 1.0f};
 }
 
-void StripeTexture::lookup(Vec4f& out, const Vec2f& uv) {
-    const float t = wrap((uv.x + uv.y) * n_) < 0.5f ? low_ : high_;
-    out = Vec4f{t, t, t, 1.0f};
-}
-
 Vec3f SkyCubeTexture::radiance(const Vec3f& direction) const {
     const Vec3f d = normalized(direction);
     const Vec3f sun = normalized(Vec3f{-0.5f, 0.6f, 0.6f});
@@ -70,16 +65,6 @@ void SkyCubeTexture::lookup(Vec4f& out, const Vec3f& direction) {
         return;
     }
     out = rgba(radiance(direction));
-}
-
-void AxisCubeTexture::lookup(Vec4f& out, const Vec3f& d) {
-    const float ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
-    if (ax >= ay && ax >= az)
-        out = d.x > 0 ? Vec4f{0.9f, 0.2f, 0.2f, 1.0f} : Vec4f{0.2f, 0.9f, 0.9f, 1.0f};
-    else if (ay >= az)
-        out = d.y > 0 ? Vec4f{0.2f, 0.9f, 0.2f, 1.0f} : Vec4f{0.9f, 0.2f, 0.9f, 1.0f};
-    else
-        out = d.z > 0 ? Vec4f{0.2f, 0.2f, 0.9f, 1.0f} : Vec4f{0.9f, 0.9f, 0.2f, 1.0f};
 }
 
 }  // namespace render

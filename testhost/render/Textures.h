@@ -37,17 +37,6 @@ private:
     float cells_;
 };
 
-// A single channel pattern of stripes, for masks and roughness maps: the same value in rgb.
-class StripeTexture final : public ITexture2D {
-public:
-    StripeTexture(float low, float high, float stripes) : low_(low), high_(high), n_(stripes) {}
-    void lookup(Vec4f& out, const Vec2f& uv) override;
-    OXA_TESTHOST_TEXTURE_RESERVED(ITexture2D)
-
-private:
-    float low_, high_, n_;
-};
-
 // A daylight sky by direction (y up): horizon haze, blue zenith, a warm sun and a dark ground.
 // The irradiance form is the same sky as a diffuse surface facing `direction` receives it: a
 // smooth blend from ground to zenith with a broad warm side towards the sun, for image-based
@@ -63,13 +52,6 @@ public:
 private:
     float brightness_;
     bool irradiance_;
-};
-
-// A cube image of coloured faces by dominant axis, so a mapping of directions can be read off.
-class AxisCubeTexture final : public ITextureCube {
-public:
-    void lookup(Vec4f& out, const Vec3f& direction) override;
-    OXA_TESTHOST_TEXTURE_RESERVED(ITextureCube)
 };
 
 }  // namespace render

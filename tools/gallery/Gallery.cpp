@@ -28,8 +28,10 @@ struct Instance {
     testhost::RecordingManager reg;
 };
 
+// Creates and registers an instance and applies `apply` (a preset) to it.
 bool prepare(const testhost::ShaderLibrary& library, const std::string& name, Instance& out,
-             std::vector<std::string>& problems, Textures& textures, bool neutral) {
+             std::vector<std::string>& problems, Textures& textures,
+             void (*apply)(Params&, Textures&)) {
     out.shader = library.create(name);
     if (!out.shader) {
         problems.push_back("the library has no " + name + "_create");
@@ -37,11 +39,7 @@ bool prepare(const testhost::ShaderLibrary& library, const std::string& name, In
     }
     out.shader->registerShader(&out.reg);
     Params params(out.reg, problems);
-    if (neutral) {
-        applyNeutral(params);
-    } else if (const Preset* preset = findPreset(name)) {
-        preset->apply(params, textures);
-    }
+    if (apply != nullptr) apply(params, textures);
     return true;
 }
 
@@ -71,8 +69,10 @@ ClassResult renderClass(const testhost::ShaderLibrary& library, const testhost::
     result.caption = preset != nullptr ? preset->caption : "defaults (no preset)";
 
     Instance subject;
-    Instance neutral;
-    if (!prepare(library, entry.name, subject, result.problems, textures, false)) return result;
+    Instance neutral, neutralGround;
+    if (!prepare(library, entry.name, subject, result.problems, textures,
+                 preset != nullptr ? preset->apply : nullptr))
+        return result;
     const int type = subject.shader->getType();
     const int expected = entry.kind == ShaderKind::Material ? SHADER_TYPE_MATERIAL
                          : entry.kind == ShaderKind::Light  ? SHADER_TYPE_LIGHT
@@ -96,12 +96,19 @@ ClassResult renderClass(const testhost::ShaderLibrary& library, const testhost::
             scene.lights.back().color = Vec3f{0.9f, 0.88f, 0.82f};
             break;
         case ShaderKind::Light: {
-            // A neutral BasicMaterial lit by this light alone; the host's grey without one.
-            if (prepare(library, "BasicMaterial", neutral, result.problems, textures, true))
+            // A neutral BasicMaterial scene lit by this light alone; the host's own surfaces in a
+            // library without BasicMaterial.
+            if (prepare(library, "BasicMaterial", neutral, result.problems, textures,
+                        applyNeutral) &&
+                prepare(library, "BasicMaterial", neutralGround, result.problems, textures,
+                        applyNeutralGround)) {
                 scene.sphere = render::materialSlot(
                     static_cast<MaterialShader*>(neutral.shader.get()), neutral.reg);
-            else
-                result.problems.pop_back();  // a library without BasicMaterial is no fault here
+                scene.ground = render::materialSlot(
+                    static_cast<MaterialShader*>(neutralGround.shader.get()), neutralGround.reg);
+            } else {
+                result.problems.pop_back();  // no fault of the light
+            }
             render::SceneLight light;
             light.shader = static_cast<LightShader*>(subject.shader.get());
             const LightRig rig = preset != nullptr ? preset->rig : LightRig{};

@@ -73,10 +73,20 @@ void Params::texture(const char* name, ITextureCube* t) {
         *static_cast<TextureSamplerCube*>(f) = TextureSamplerCube{t, 3, 0};
 }
 
-void applyNeutral(Params& p) {
+void applyNeutral(Params& p, Textures&) {
     p.set("diffuse", Vec3f{0.75f, 0.75f, 0.75f});
     p.set("specular", Vec3f{0.2f, 0.2f, 0.2f});
     p.set("shininess", 24.0f);
+}
+
+void applyNeutralGround(Params& p, Textures& t) {
+    p.set("specular", Vec3f{0.0f, 0.0f, 0.0f});
+    p.set("use_diffuse_map", true);
+    p.set("use_decal_mode", false);
+    p.texture("diffuse_map", &t.ground);
+    p.set("diffuse_map_tint", Vec3f{1.0f, 1.0f, 1.0f});  // zero by default, which is black
+    // The ground's uv is half its x and z: squares of half a unit.
+    p.identity("diffuse_map_transform", 0.5f);
 }
 
 namespace {

@@ -15,13 +15,11 @@ namespace gallery {
 // The textures presets may bind; they outlive every instance that holds them.
 struct Textures {
     render::CheckerTexture checker{{0.95f, 0.95f, 0.95f, 1.0f}, {0.55f, 0.55f, 0.6f, 1.0f}, 8.0f};
-    render::CheckerTexture decal{{0.9f, 0.75f, 0.2f, 1.0f}, {0.1f, 0.3f, 0.8f, 0.0f}, 6.0f};
+    render::CheckerTexture ground{{0.8f, 0.8f, 0.78f, 1.0f}, {0.28f, 0.28f, 0.3f, 1.0f}, 8.0f};
     render::UvGradientTexture gradient;
     render::BumpNormalTexture bumps{10.0f};
-    render::StripeTexture stripes{0.0f, 1.0f, 6.0f};
     render::SkyCubeTexture sky{0.6f};
     render::SkyCubeTexture skyIrradiance{1.0f, true};
-    render::AxisCubeTexture axes;
 };
 
 // Writes parameter values of one instance through the addresses it registered, by name. A
@@ -68,8 +66,9 @@ struct Preset {
 // The preset of a class, or null when it has none (it then renders with its defaults).
 const Preset* findPreset(const std::string& className);
 
-// The neutral material of the light scenes.
-void applyNeutral(Params& p);
+// The neutral BasicMaterial sphere and checkered ground of the light scenes.
+void applyNeutral(Params& p, Textures& t);
+void applyNeutralGround(Params& p, Textures& t);
 
 }  // namespace gallery
 }  // namespace oxa
