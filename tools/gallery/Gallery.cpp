@@ -183,7 +183,8 @@ void writeSheet(const std::string& path, const std::vector<ClassResult>& results
             "and a sky; lights light a neutral BasicMaterial scene alone; environments are the "
             "background behind a mirror sphere. "
          << settings.width << "&times;" << settings.height << ", " << settings.samplesPerPixel
-         << " samples per pixel.</p>\n<div class=\"grid\">\n";
+         << " samples per pixel. <a href=\"contact.png\" style=\"color:#9cf\">All of them in one "
+            "picture</a>.</p>\n<div class=\"grid\">\n";
     for (const ClassResult& r : results) {
         html << "<div class=\"card\">";
         if (r.rendered)
