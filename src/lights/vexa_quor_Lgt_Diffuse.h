@@ -1,0 +1,21 @@
+// vexa_quor_Lgt_Diffuse: the area light, lighting only the side its axis faces, with shadow
+// colour, projector and shadow-colour images on a cube about the light.
+#pragma once
+
+#include "frame/params.h"
+#include "lights/light_pipeline.h"
+
+namespace oxa {
+
+// clang-format off
+#define OXA_LGT_DIFFUSE_PARAMS(P) OXA_AREA_SPHERE_LIGHT_PARAMS(P, false)
+// clang-format on
+
+class vexa_quor_Lgt_Diffuse final : public LightShader {
+    OXA_SHADER_BODY(vexa_quor_Lgt_Diffuse, CAP_ILLUMINATION, OXA_LGT_DIFFUSE_PARAMS, OXA_NO_ROWS,
+                    OXA_NO_ROWS)
+
+    void illumination(IShaderAPI* api, ShadeState& state) const override;
+};
+
+}  // namespace oxa
