@@ -2,7 +2,7 @@
 """Runs the benchmarks and writes the figures of bench/README.md.
 
     bench/report.py BUILD_DIR [--min-time 0.05] [--thread-min-time 0.2] [--repetitions 3]
-                    [--jobs 6] [--no-counts] [--update bench/README.md]
+                    [--thread-repetitions 5] [--jobs 6] [--no-counts] [--update bench/README.md]
 
 Times every bench_* executable of the build (the best of the repetitions, which are interleaved
 at random so that drift on a shared machine spreads over all of them), counts instructions per call of every
@@ -184,6 +184,7 @@ def main():
     p.add_argument("--thread-min-time", type=float, default=0.2,
                    help="minimum time of each thread-scaling benchmark")
     p.add_argument("--repetitions", type=int, default=3)
+    p.add_argument("--thread-repetitions", type=int, default=5)
     p.add_argument("--jobs", type=int, default=6, help="callgrind runs at once")
     p.add_argument("--no-counts", action="store_true", help="skip the callgrind counts")
     p.add_argument("--update", metavar="README", help="replace the figures section of this file")
@@ -206,8 +207,10 @@ def main():
     timed = {}
     for area in exes:
         print("timing bench_%s ..." % area, file=sys.stderr)
-        min_time = args.thread_min_time if area == "threads" else args.min_time
-        timed[area] = run_json(exe[area], min_time, args.repetitions)
+        if area == "threads":
+            timed[area] = run_json(exe[area], args.thread_min_time, args.thread_repetitions)
+        else:
+            timed[area] = run_json(exe[area], args.min_time, args.repetitions)
 
     # Rows of the class table: class/method/setting with ns at each light count.
     rows = {}
@@ -271,12 +274,12 @@ def main():
     w("Measured %s on %s; load average %s when the timings began." % (now, machine(), load))
     w("")
     w(
-        "Command: `bench/report.py %s --min-time %g --thread-min-time %g --repetitions %d%s` "
-        "(timings are the best of %d interleaved repetitions of at least %g s each, %g s for "
-        "thread scaling)."
+        "Command: `bench/report.py %s --min-time %g --thread-min-time %g --repetitions %d "
+        "--thread-repetitions %d%s` (timings are the best of %d interleaved repetitions of at "
+        "least %g s each; thread scaling the best of %d of at least %g s)."
         % (args.build_dir, args.min_time, args.thread_min_time, args.repetitions,
-           " --no-counts" if args.no_counts else "", args.repetitions, args.min_time,
-           args.thread_min_time)
+           args.thread_repetitions, " --no-counts" if args.no_counts else "", args.repetitions,
+           args.min_time, args.thread_repetitions, args.thread_min_time)
     )
     w("")
     section("refs")
