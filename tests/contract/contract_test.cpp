@@ -280,8 +280,9 @@ TEST_P(Contract, MethodsWriteOnlyTheirOutputs) {
     }
 }
 
-TEST_P(Contract, DiscardedHitWritesNothingElse) {
-    if (GetParam().kind != ShaderKind::Material) GTEST_SKIP() << "materials only";
+class MaterialContract : public Contract {};
+
+TEST_P(MaterialContract, DiscardedHitWritesNothingElse) {
     Instance i = load(GetParam());
     ASSERT_TRUE(i.shader);
     testhost::ClipPlaneTexture planes({Vec4f{0.0f, 0.0f, 0.0f, -1.0f}});  // removes everything
@@ -346,8 +347,18 @@ TEST_P(Contract, ShadingAllocatesNothing) {
 
 std::string nameOf(const ::testing::TestParamInfo<ClassEntry>& info) { return info.param.name; }
 
+std::vector<ClassEntry> listedMaterials() {
+    std::vector<ClassEntry> out;
+    for (const ClassEntry& e : testhost::listedClasses())
+        if (e.kind == ShaderKind::Material) out.push_back(e);
+    return out;
+}
+
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Contract);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(MaterialContract);
 INSTANTIATE_TEST_SUITE_P(Classes, Contract, ::testing::ValuesIn(testhost::listedClasses()), nameOf);
+INSTANTIATE_TEST_SUITE_P(Materials, MaterialContract, ::testing::ValuesIn(listedMaterials()),
+                         nameOf);
 
 TEST(ClassList, MatchesTheContractTable) {
     for (const ClassEntry& e : testhost::listedClasses())
