@@ -1,0 +1,164 @@
+// vexa_quor_Mtl_Glazing: a thin glass sheet (a window pane) with a constant reflectance, a sharp
+// reflection, straight unbent transmission and microfacet highlights of the lights.
+#include "materials/vexa_quor_Mtl_Glazing.h"
+
+#include <cmath>
+
+#include "library/texture_lookup.h"
+#include "materials/glass_terms.h"
+#include "runtime/runtime.h"
+#include "ward/ward_curves.h"
+#include "ward/ward_pipeline.h"
+
+namespace oxa {
+
+namespace {
+constexpr int kTangentOffset = 12;
+constexpr int kUvOffset = 24;
+}  // namespace
+
+void vexa_quor_Mtl_Glazing::f_calculateColors(IShaderAPI* api, const ShadeState& state,
+                                              bool /*entering*/, Vec3f N, Vec3f I, Vec3f Ng,
+                                              Vec3f P, Mat4f objectToWorld, Vec4f& directDiffuse,
+                                              Vec3f& directDiffuseWeight, Vec4f& directSpecular,
+                                              Vec4f& indirectDiffuse, Vec3f& indirectDiffuseWeight,
+                                              Vec4f& reflectionColor, Vec3f& reflectionWeight,
+                                              Vec4f& transmissionColor, Vec3f& transmissionWeight,
+                                              Vec4f& selfIllumination) const {
+    // 1. Presets, the unbumped frame, the view direction.
+    presetMaterialColors(directDiffuse, directDiffuseWeight, directSpecular, indirectDiffuse,
+                         indirectDiffuseWeight, reflectionColor, reflectionWeight,
+                         transmissionColor, transmissionWeight, selfIllumination);
+    Frame frame;
+    frame.count = 3;
+    glass::baseFrame(api, state, state.vertexVec3f(kTangentOffset), N,
+                     ward::upperLeft3x3(objectToWorld), frame);
+    const Vec3f V = glass::viewOf(frame, I);
+    const float Fr = reflectance();
+
+    // 2. Light loop, with the same index on both sides of the sheet.
+    for (const LightSample* s = api->getLightSamples(0, P, N); s != nullptr; s = s->next) {
+        if (s->kind == LIGHT_KIND_DIFFUSE_ONLY) continue;
+        const Vec3f& d = s->direction;
+        const Vec3f L = glass::toLocal(frame, d);
+        const float fr = glass::reflectionTerm(V, L, u_rough);
+        const float ft = glass::transmissionTerm(V, L, 1.0f, 1.0f, u_rough);
+        const float w = terminatorRamp(dot(N, d)) * s->weight;
+        const float v = w * (ft * (1.0f - Fr) + Fr * fr);
+        directSpecular.x += v * s->radiance.x;
+        directSpecular.y += v * s->radiance.y;
+        directSpecular.z += v * s->radiance.z;
+    }
+
+    // 3. Sharp reflection, alike from either side.
+    const Vec3f R = reflectionBend(I, N, Ng);
+    const Vec3f wR{Fr * u_reflectColor.x, Fr * u_reflectColor.y, Fr * u_reflectColor.z};
+    if (ward::isNonZero(wR)) {
+        const Vec4f c = api->traceReflection(P, R, ward::largest(wR));
+        reflectionColor.x = wR.x * c.x;
+        reflectionColor.y = wR.y * c.y;
+        reflectionColor.z = wR.z * c.z;
+    }
+    reflectionWeight = wR;
+
+    // 4. Transmission tint: the map form replaces u_refractColor while it is on.
+    Vec3f base = u_refractColor;
+    if (u_transmittanceMapEnable) {
+        const Vec3f t = f_lookupTexture2D(api, state, state.vertexVec2f(kUvOffset),
+                                          u_transmittanceMap, u_transmittanceTransform);
+        const Vec3f m{u_transmittanceAmount * t.x, u_transmittanceAmount * t.y,
+                      u_transmittanceAmount * t.z};
+        const float e = 1.0f / u_level;
+        base = Vec3f{powf(m.x, e), powf(m.y, e), powf(m.z, e)};
+    }
+
+    // 5. The ray goes on along I, unbent. transmissionWeight keeps its preset.
+    const float kt = 1.0f - Fr;
+    const Vec3f wT{kt * base.x, kt * base.y, kt * base.z};
+    if (ward::isNonZero(wT)) {
+        const Vec4f c = api->traceTransmission(P, I, ward::largest(wT));
+        transmissionColor.x = wT.x * c.x;
+        transmissionColor.y = wT.y * c.y;
+        transmissionColor.z = wT.z * c.z;
+    }
+}
+
+void vexa_quor_Mtl_Glazing::shade(IShaderAPI* api, ShadeState& state) const {
+    OXA_CLIPPING_TEST(state);
+    MaterialColors c;
+    f_calculateColors(api, state, state.entering, state.normal, state.rayDir, state.geometricNormal,
+                      state.position, state.objectToWorld, c.directDiffuse, c.directDiffuseWeight,
+                      c.directSpecular, c.indirectDiffuse, c.indirectDiffuseWeight,
+                      c.reflectionColor, c.reflectionWeight, c.transmissionColor,
+                      c.transmissionWeight, c.selfIllumination);
+    writeMaterialShadeResult(c, u_commonTintEnable, u_commonTintColor, state);
+}
+
+void vexa_quor_Mtl_Glazing::sample(IShaderAPI* api, ShadeState& state) const {
+    OXA_CLIPPING_TEST(state);
+    const bool reflectAllowed =
+        state.reflectLobes[DIFFUSE] || state.reflectLobes[GLOSSY] || state.reflectLobes[SPECULAR];
+    const bool transmitAllowed = state.transmitLobes[DIFFUSE] || state.transmitLobes[GLOSSY] ||
+                                 state.transmitLobes[SPECULAR];
+    if (!reflectAllowed && !transmitAllowed) {
+        state.scatterType = SCATTER_INVALID;
+        return;
+    }
+    const float Fr = reflectance();
+    bool reflect;
+    float w = 1.0f;
+    if (reflectAllowed && transmitAllowed) {
+        reflect = !(api->getRandom1() > Fr);
+    } else if (reflectAllowed) {
+        reflect = true;
+        w = Fr;
+    } else {
+        reflect = false;
+        w = 1.0f - Fr;
+    }
+    state.scatterInvPdf = 1.0f;
+
+    // No frame, no bend: bsdf * cos * invPdf is w times the colour. Unguarded at c = 0.
+    const Vec3f& I = state.rayDir;
+    const Vec3f& N = state.normal;
+    const float c = -dot(I, N);
+    state.scatterCos = c;
+    const float k = w / c;
+    if (reflect) {
+        const float twoC = 2.0f * c;
+        state.scatterDir = Vec3f{I.x + twoC * N.x, I.y + twoC * N.y, I.z + twoC * N.z};
+        state.scatterBsdf = Vec3f{k * u_reflectColor.x, k * u_reflectColor.y, k * u_reflectColor.z};
+        state.scatterType = SCATTER_REFLECT_SPECULAR;
+    } else {
+        state.scatterDir = I;
+        state.scatterBsdf = Vec3f{k * u_refractColor.x, k * u_refractColor.y, k * u_refractColor.z};
+        state.scatterType = SCATTER_TRANSMIT_SPECULAR;
+    }
+}
+
+void vexa_quor_Mtl_Glazing::transfer(IShaderAPI* api, ShadeState& state) const {
+    OXA_CLIPPING_TEST(state);
+    Frame frame;
+    frame.count = 3;
+    glass::baseFrame(api, state, state.vertexVec3f(kTangentOffset), state.normal,
+                     ward::upperLeft3x3(state.objectToWorld), frame);
+    const Vec3f V = glass::viewOf(frame, state.rayDir);
+    const Vec3f L = glass::toLocal(frame, state.scatterDir);
+    const float Fr = reflectance();
+    const float fr = glass::reflectionTerm(V, L, u_rough);
+    const float ft = glass::transmissionTerm(V, L, 1.0f, 1.0f, u_rough);
+    const float v = fr * Fr + (1.0f - Fr) * ft;
+    state.scatterCos = fabsf(L.z);
+    state.scatterBsdf = Vec3f{v, v, v};
+}
+
+void vexa_quor_Mtl_Glazing::transmission(IShaderAPI* /*api*/, ShadeState& state) const {
+    OXA_CLIPPING_TEST(state);
+    const float kt = 1.0f - reflectance();
+    state.transmissionResult =
+        Vec3f{kt * u_refractColor.x, kt * u_refractColor.y, kt * u_refractColor.z};
+}
+
+}  // namespace oxa
+
+OXA_EXPORT_SHADER(vexa_quor_Mtl_Glazing)
