@@ -102,21 +102,27 @@ void illuminate(const Light& light, IShaderAPI* api, ShadeState& state, const Ve
 }  // namespace local_light
 }  // namespace oxa
 
-// The parameters of the area and sphere lights, which differ only in the default of
-// "cast_shadows".
+// The pipeline's parameter rows as every local light registers them: the shadow and image group
+// after the light's own colours, and the falloff pair last.
 // clang-format off
+#define OXA_LOCAL_LIGHT_SHADOW_ROWS(P)   \
+    P(Vec3f, shadowCol, )                \
+    P(float, intensity, 1.0f)            \
+    P(float, shadowDensity, 1.0f)        \
+    P(bool, useShadowColMap, false)      \
+    P(bool, lightAffectShadowCol, false) \
+    P(TextureSampler2D, shadowColMap, )  \
+    P(bool, projMapOn, false)            \
+    P(TextureSampler2D, projMap, )
+#define OXA_LOCAL_LIGHT_FALLOFF_ROWS(P)     \
+    P(float, exponentUnitsMultiplier, 1.0f) \
+    P(float, exponent, 2.0f)
+
+// The area and sphere lights differ only in the default of "cast_shadows".
 #define OXA_AREA_SPHERE_LIGHT_PARAMS(P, CAST_SHADOWS) \
     P(Vec3f, color, 1.0f, 1.0f, 1.0f)                 \
     P(Vec3f, integratedColor, 1.0f, 1.0f, 1.0f)       \
     P(bool, cast_shadows, CAST_SHADOWS)               \
-    P(Vec3f, shadowCol, )                             \
-    P(float, intensity, 1.0f)                         \
-    P(float, shadowDensity, 1.0f)                     \
-    P(bool, useShadowColMap, false)                   \
-    P(bool, lightAffectShadowCol, false)              \
-    P(TextureSampler2D, shadowColMap, )               \
-    P(bool, projMapOn, false)                         \
-    P(TextureSampler2D, projMap, )                    \
-    P(float, exponentUnitsMultiplier, 1.0f)           \
-    P(float, exponent, 2.0f)
+    OXA_LOCAL_LIGHT_SHADOW_ROWS(P)                    \
+    OXA_LOCAL_LIGHT_FALLOFF_ROWS(P)
 // clang-format on

@@ -14,16 +14,8 @@ namespace oxa {
     P(TextureSampler2D, webMap, )             \
     P(Mat4f, webRotationMatrix, )             \
     P(bool, cast_shadows, true)               \
-    P(Vec3f, shadowCol, )                     \
-    P(float, intensity, 1.0f)                 \
-    P(float, shadowDensity, 1.0f)             \
-    P(bool, useShadowColMap, false)           \
-    P(bool, lightAffectShadowCol, false)      \
-    P(TextureSampler2D, shadowColMap, )       \
-    P(bool, projMapOn, false)                 \
-    P(TextureSampler2D, projMap, )            \
-    P(float, exponentUnitsMultiplier, 1.0f)   \
-    P(float, exponent, 2.0f)                  \
+    OXA_LOCAL_LIGHT_SHADOW_ROWS(P)            \
+    OXA_LOCAL_LIGHT_FALLOFF_ROWS(P)           \
     P(int, web_photo_type, 1)                 \
     P(Vec2f, web_horizon_span, )
 // clang-format on

@@ -14,17 +14,9 @@ namespace oxa {
     P(float, falloff, 0.5f)                     \
     P(bool, cast_shadows, true)                 \
     P(Vec3f, integratedColor, 1.0f, 1.0f, 1.0f) \
-    P(Vec3f, shadowCol, )                       \
-    P(float, intensity, 1.0f)                   \
-    P(float, shadowDensity, 1.0f)               \
-    P(bool, useShadowColMap, false)             \
-    P(bool, lightAffectShadowCol, false)        \
-    P(TextureSampler2D, shadowColMap, )         \
-    P(bool, projMapOn, false)                   \
-    P(TextureSampler2D, projMap, )              \
+    OXA_LOCAL_LIGHT_SHADOW_ROWS(P)              \
     P(float, decay, 1.0f)                       \
-    P(float, exponentUnitsMultiplier, 1.0f)     \
-    P(float, exponent, 2.0f)
+    OXA_LOCAL_LIGHT_FALLOFF_ROWS(P)
 // clang-format on
 
 class vexa_quor_Lgt_Spot final : public LightShader {
