@@ -1,0 +1,138 @@
+// Shared set-up of the Ward-variant tests: a request, material settings that reach every branch
+// of the lobe colours, runs of all four methods on one scripted host, and the comparison of a
+// variant with the Ward material given a texture that holds the graph colour.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "testhost/RecordingManager.h"
+#include "testhost/ScriptedShaderAPI.h"
+#include "testhost/StateBuilder.h"
+#include "testhost/Textures.h"
+#include "ward/vexa_quor_Mtl_Ward.h"
+
+namespace oxa {
+namespace varianttest {
+
+inline Vec3f unit(float x, float y, float z) {
+    const float l = std::sqrt(x * x + y * y + z * z);
+    return Vec3f{x / l, y / l, z / l};
+}
+
+inline Mat4f zero4() {
+    Mat4f m;
+    for (float& x : m.m) x = 0.0f;
+    return m;
+}
+
+inline Mat4f identity4() {
+    Mat4f m = zero4();
+    m[0] = m[5] = m[10] = m[15] = 1.0f;
+    return m;
+}
+
+// makeState's hit with tangent (1, 0, 0), bitangent (0, 1, 0), uv (0.25, 0.75), a texture point
+// off the axes and oblique rays.
+inline ShadeState variantState(bool entering = true) {
+    ShadeState s = testhost::makeState();
+    testhost::setPhysicalVertexInputs(s, Vec3f{0.0f, 1.0f, 0.0f}, Vec3f{1.0f, 0.0f, 0.0f},
+                                      Vec2f{0.25f, 0.75f});
+    s.texturePoint = Vec3f{0.4f, -1.3f, 2.2f};
+    s.entering = entering;
+    s.rayDir = unit(0.3f, 0.1f, -1);
+    s.scatterDir = unit(-0.2f, 0.1f, 1);
+    return s;
+}
+
+// Settings that exercise the lit side, the highlight, transparency, translucency and the
+// image fade by alpha.
+template <class M>
+void configure(M& m) {
+    m.u_diffuseColor = Vec3f{0.3f, 0.5f, 0.2f};
+    m.u_brdf00Reflectivity = 0.4f;
+    m.u_brdf90Reflectivity = 0.4f;
+    m.u_roughValue = 0.25f;
+    m.u_anisotropyValue = 0.6f;
+    m.u_transparency = true;
+    m.u_transparencyValue = 0.3f;
+    m.u_translucencyValue = 0.5f;
+    m.u_imageFadeEnable = 1;
+    m.u_imageFade = 0.5f;
+    m.u_normal0Amount = 0.4f;
+    m.u_normal1Amount = 0.2f;
+}
+
+enum Method { kShade, kTransmission, kTransfer, kSample };
+constexpr const char* kMethodNames[] = {"shade", "transmission", "transfer", "sample"};
+
+struct MethodRun {
+    std::vector<std::string> ops;
+    std::vector<testhost::ApiCall> log;
+    ShadeState state;
+};
+
+// One method on one request, the host answering noise with `noise`.
+template <class M>
+MethodRun runMethod(const M& m, int method, bool entering, float noise) {
+    testhost::ScriptedShaderAPI api;
+    api.setLightSamples({testhost::LightSpec{unit(0.2f, 0.1f, 1), 1, Vec3f{1, 1, 1}}});
+    api.ambientLight = Vec3f{0.1f, 0.2f, 0.3f};
+    api.randoms = {0.7f, 0.3f, 0.6f, 0.2f};
+    api.transmissionTrace = Vec4f{0.5f, 0.4f, 0.3f, 1};
+    api.glossyReflection = Vec4f{0.2f, 0.3f, 0.4f, 1};
+    api.noise = [noise](const Vec4f&) { return noise; };
+    ShadeState s = variantState(entering);
+    if (method == kShade) m.shade(&api, s);
+    if (method == kTransmission) m.transmission(&api, s);
+    if (method == kTransfer) m.transfer(&api, s);
+    if (method == kSample) m.sample(&api, s);
+    return MethodRun{api.ops(), api.log, s};
+}
+
+inline std::vector<std::string> without(std::vector<std::string> ops, const std::string& op) {
+    std::vector<std::string> r;
+    for (const std::string& o : ops)
+        if (o != op) r.push_back(o);
+    return r;
+}
+
+inline int countOf(const std::vector<std::string>& ops, const std::string& op) {
+    int n = 0;
+    for (const std::string& o : ops) n += o == op ? 1 : 0;
+    return n;
+}
+
+// Every method on entering and leaving hits gives the same record in both, and the same host
+// calls apart from the graph's noise reads. Returns the graph's getNoise4 count per method of
+// `a`, entering first.
+template <class A, class B>
+std::vector<int> expectSameResults(const A& a, const B& b, float noise = 0.5f) {
+    std::vector<int> noiseCalls;
+    for (bool entering : {true, false}) {
+        for (int method = 0; method < 4; ++method) {
+            const MethodRun ra = runMethod(a, method, entering, noise);
+            const MethodRun rb = runMethod(b, method, entering, noise);
+            const std::string where =
+                std::string(kMethodNames[method]) + (entering ? " entering" : " leaving");
+            EXPECT_EQ(without(ra.ops, "getNoise4"), without(rb.ops, "getNoise4")) << where;
+            EXPECT_EQ(countOf(rb.ops, "getNoise4"), 0) << where;
+            EXPECT_TRUE(testhost::changedFields(ra.state, rb.state).empty()) << where;
+            noiseCalls.push_back(countOf(ra.ops, "getNoise4"));
+        }
+    }
+    return noiseCalls;
+}
+
+// The field of a registered parameter, by name.
+template <typename T>
+T& field(const testhost::RecordingManager& r, const std::string& name, testhost::ParamKind kind) {
+    return r.field<T>(name, kind);
+}
+
+}  // namespace varianttest
+}  // namespace oxa
