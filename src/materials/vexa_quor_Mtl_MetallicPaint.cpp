@@ -260,14 +260,19 @@ void vexa_quor_Mtl_MetallicPaint::transmission(IShaderAPI* /*api*/, ShadeState& 
     OXA_CLIPPING_TEST(state);
 }
 
-void vexa_quor_Mtl_MetallicPaint::transfer(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
-    Frame shadingFrame;
-    Frame topcoatFrame;
+void vexa_quor_Mtl_MetallicPaint::requestFrames(IShaderAPI* api, const ShadeState& state,
+                                                Frame& shadingFrame, Frame& topcoatFrame) const {
     shadingFrame.count = 3;
     topcoatFrame.count = 3;
     f_computeShadingFrame(api, state, state.position, state.normal,
                           ward::upperLeft3x3(state.objectToWorld), shadingFrame, topcoatFrame);
+}
+
+void vexa_quor_Mtl_MetallicPaint::transfer(IShaderAPI* api, ShadeState& state) const {
+    OXA_CLIPPING_TEST(state);
+    Frame shadingFrame;
+    Frame topcoatFrame;
+    requestFrames(api, state, shadingFrame, topcoatFrame);
     const Vec3f Ib = toFrameLocal(shadingFrame, state.rayDir);
     const Vec3f Ic = toFrameLocal(topcoatFrame, state.rayDir);
     const Vec3f Lc = toFrameLocal(topcoatFrame, state.scatterDir);
@@ -287,10 +292,7 @@ void vexa_quor_Mtl_MetallicPaint::sample(IShaderAPI* api, ShadeState& state) con
     OXA_CLIPPING_TEST(state);
     Frame shadingFrame;
     Frame topcoatFrame;
-    shadingFrame.count = 3;
-    topcoatFrame.count = 3;
-    f_computeShadingFrame(api, state, state.position, state.normal,
-                          ward::upperLeft3x3(state.objectToWorld), shadingFrame, topcoatFrame);
+    requestFrames(api, state, shadingFrame, topcoatFrame);
     const Vec3f Ib = toFrameLocal(shadingFrame, state.rayDir);
     // 1. Only a ray that enters the base frame; not-a-number stops here too.
     if (!(Ib.z < 0.0f)) {

@@ -96,6 +96,9 @@ private:
     };
     BaseCoat baseCoat(IShaderAPI* api, const ShadeState& state, float incidentBaseZ,
                       float incidentTopZ) const;
+    // Both frames of a request, from its own fields (sample and transfer).
+    void requestFrames(IShaderAPI* api, const ShadeState& state, Frame& shadingFrame,
+                       Frame& topcoatFrame) const;
     float baseRoughness() const;
     float topcoatFactor(float incidentBaseZ) const;
     float flakeIntensity(IShaderAPI* api, const ShadeState& state, const Vec3f& P) const;
