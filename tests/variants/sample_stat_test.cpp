@@ -1,0 +1,184 @@
+// Goodness of fit of the variants' sampled directions where a graph shapes the density: a noise
+// normal tilts the frame, a diffuse graph sets the mixture's diffuse share. Frames and densities
+// are computed here from the frame and lobe formulas, in double precision.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "support/chi2.h"
+#include "variants/variant_fixture.h"
+#include "variants/vexa_quor_Mtl_Ward_120b7820.h"
+#include "variants/vexa_quor_Mtl_Ward_5ba0bfff.h"
+#include "variants/vexa_quor_Mtl_Ward_ccb3a2e6.h"
+
+namespace oxa {
+namespace {
+
+using namespace varianttest;
+
+constexpr double kAlphaX = 0.3;
+constexpr double kAnisotropy = 0.5;
+constexpr double kAlphaY = kAlphaX * kAnisotropy;
+
+struct D3 {
+    double x, y, z;
+};
+D3 d3(const Vec3f& v) { return D3{v.x, v.y, v.z}; }
+double dotD(const D3& a, const D3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+D3 normD(const D3& a) {
+    const double l = std::sqrt(dotD(a, a));
+    return D3{a.x / l, a.y / l, a.z / l};
+}
+D3 crossD(const D3& a, const D3& b) {
+    return D3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+struct LocalFrame {
+    D3 T, B, N;
+    D3 local(const D3& v) const { return normD(D3{dotD(v, T), dotD(v, B), dotD(v, N)}); }
+};
+
+// The request's frame: tangent (1, 0, 0) about the normal (0, 0, 1), N tilted by the texel
+// (r, g) times amount x 3.33 along T and B, then T made orthogonal again and B = N x T.
+LocalFrame tiltedFrame(double r, double g, double amount) {
+    const D3 T{1, 0, 0}, B{0, 1, 0}, N{0, 0, 1};
+    const double k = amount * 3.33;
+    const D3 n = normD(D3{N.x + k * (r * T.x + g * B.x), N.y + k * (r * T.y + g * B.y),
+                          N.z + k * (r * T.z + g * B.z)});
+    const double tn = dotD(T, n);
+    const D3 t = normD(D3{T.x - tn * n.x, T.y - tn * n.y, T.z - tn * n.z});
+    return LocalFrame{t, crossD(n, t), n};
+}
+
+// Solid-angle density of the Ward lobe's reflected direction for the local incident I.
+double wardDensity(const D3& I, double cosTheta, double phi) {
+    const double s = std::sqrt(std::max(0.0, 1 - cosTheta * cosTheta));
+    const D3 L{s * std::cos(phi), s * std::sin(phi), cosTheta};
+    const D3 h = normD(D3{L.x - I.x, L.y - I.y, L.z - I.z});
+    if (h.z <= 0) return 0.0;
+    const double tan2 = (h.x * h.x + h.y * h.y) / (h.z * h.z);
+    const double r2 = h.x * h.x + h.y * h.y;
+    const double c2 = r2 > 0 ? h.x * h.x / r2 : 1.0;
+    const double e = std::exp(-tan2 * (c2 / (kAlphaX * kAlphaX) + (1 - c2) / (kAlphaY * kAlphaY)));
+    const double ph = e / (M_PI * kAlphaX * kAlphaY * h.z * h.z * h.z);
+    return ph / (4 * std::fabs(dotD(I, h)));
+}
+
+template <class M>
+void lobes(M& m) {
+    m.u_diffuseColor = Vec3f{0.5f, 0.5f, 0.5f};
+    m.u_brdf00Reflectivity = 0.5f;
+    m.u_brdf90Reflectivity = 0.5f;
+    m.u_roughValue = static_cast<float>(kAlphaX);
+    m.u_anisotropyValue = static_cast<float>(kAnisotropy);
+    m.u_cosineUsesBump = true;
+}
+
+const Vec3f kIncident = unit(0.3f, 0.2f, -1);
+
+// Sampled directions in `frame`; each sample's 1 / scatterInvPdf checked against `density`.
+template <class M, class Density>
+std::vector<Vec3f> draw(const M& m, long attempts, int expectedType, const LocalFrame& frame,
+                        const Density& density) {
+    testhost::ScriptedShaderAPI api;
+    api.noise = [](const Vec4f&) { return 0.5f; };
+    std::vector<Vec3f> dirs;
+    int checked = 0;
+    for (long i = 0; i < attempts; ++i) {
+        ShadeState s = variantState();
+        s.rayDir = kIncident;
+        m.sample(&api, s);
+        api.clearLog();
+        if (s.scatterType == SCATTER_INVALID) continue;
+        EXPECT_EQ(s.scatterType, expectedType);
+        const D3 L = frame.local(d3(s.scatterDir));
+        dirs.push_back(
+            Vec3f{static_cast<float>(L.x), static_cast<float>(L.y), static_cast<float>(L.z)});
+        if (i % 97 == 0 && L.z > 0.05) {
+            const double q = density(L.z, std::atan2(L.y, L.x));
+            EXPECT_NEAR(1.0 / static_cast<double>(s.scatterInvPdf), q, 2e-3 * q) << i;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
+    return dirs;
+}
+
+TEST(VariantSampleStatistics, NoiseNormalTiltsTheMixtureFrame) {
+    vexa_quor_Mtl_Ward_5ba0bfff m;
+    lobes(m);
+    m.u_normal0MapEnable = true;
+    m.u_normal0Amount = 0.1f;
+    m._ward_normal0_map_Noise_size = 1.0f;
+    // Equal colours: the same tilt whatever the noise.
+    m._ward_normal0_map_Noise_color1 = Vec4f{0.3f, -0.2f, 1.0f, 1.0f};
+    m._ward_normal0_map_Noise_color2 = Vec4f{0.3f, -0.2f, 1.0f, 1.0f};
+    const LocalFrame frame = tiltedFrame(0.3f, -0.2f, 0.1f);
+    const D3 I = frame.local(d3(kIncident));
+    const auto mixture = [I](double c, double phi) {
+        return 0.5 * c / M_PI + 0.5 * wardDensity(I, c, phi);
+    };
+    const long n = 200000;
+    const auto dirs = draw(m, n, SCATTER_REFLECT_GLOSSY, frame, mixture);
+    test::Chi2Options o;
+    o.cosMin = 0.0;
+    const test::Chi2Result r = test::chi2Directions(dirs, n, mixture, o);
+    EXPECT_GT(r.pValue, 0.001) << r.summary;
+    // The unbumped frame does not fit.
+    const LocalFrame flat{D3{1, 0, 0}, D3{0, 1, 0}, D3{0, 0, 1}};
+    std::vector<Vec3f> unbumped;
+    for (const Vec3f& d : dirs) {
+        const D3 w = d3(d);
+        const D3 world{w.x * frame.T.x + w.y * frame.B.x + w.z * frame.N.x,
+                       w.x * frame.T.y + w.y * frame.B.y + w.z * frame.N.y,
+                       w.x * frame.T.z + w.y * frame.B.z + w.z * frame.N.z};
+        const D3 l = flat.local(world);
+        unbumped.push_back(
+            Vec3f{static_cast<float>(l.x), static_cast<float>(l.y), static_cast<float>(l.z)});
+    }
+    const D3 I0 = flat.local(d3(kIncident));
+    const auto flatMixture = [I0](double c, double phi) {
+        return 0.5 * c / M_PI + 0.5 * wardDensity(I0, c, phi);
+    };
+    EXPECT_LT(test::chi2Directions(unbumped, n, flatMixture, o).pValue, 1e-6);
+}
+
+TEST(VariantSampleStatistics, NoiseDiffuseColourMakesAMixture) {
+    vexa_quor_Mtl_Ward_120b7820 m;
+    lobes(m);
+    m.u_diffuseColor = Vec3f{0, 0, 0};
+    m.u_diffuseMapEnable = true;
+    m._ward_diffuse_color_Noise_size = 1.0f;
+    m._ward_diffuse_color_Noise_color1 = Vec4f{0.4f, 0.6f, 0.2f, 1};
+    m._ward_diffuse_color_Noise_color2 = Vec4f{0.4f, 0.6f, 0.2f, 1};
+    const LocalFrame flat{D3{1, 0, 0}, D3{0, 1, 0}, D3{0, 0, 1}};
+    const D3 I = flat.local(d3(kIncident));
+    const auto mixture = [I](double c, double phi) {
+        return 0.5 * c / M_PI + 0.5 * wardDensity(I, c, phi);
+    };
+    const long n = 200000;
+    const auto dirs = draw(m, n, SCATTER_REFLECT_GLOSSY, flat, mixture);
+    test::Chi2Options o;
+    o.cosMin = 0.0;
+    EXPECT_GT(test::chi2Directions(dirs, n, mixture, o).pValue, 0.001);
+}
+
+TEST(VariantSampleStatistics, BlackBitmapGraphLeavesTheWardLobeAlone) {
+    // The diffuse colour alone would make a mixture; the unbound leaves make it black.
+    vexa_quor_Mtl_Ward_ccb3a2e6 m;
+    lobes(m);
+    m.u_diffuseMapEnable = true;
+    m._ward_diffuse_color_Noise_size = 1.0f;
+    const LocalFrame flat{D3{1, 0, 0}, D3{0, 1, 0}, D3{0, 0, 1}};
+    const D3 I = flat.local(d3(kIncident));
+    const auto ward = [I](double c, double phi) { return wardDensity(I, c, phi); };
+    const long n = 200000;
+    const auto dirs = draw(m, n, SCATTER_REFLECT_GLOSSY, flat, ward);
+    test::Chi2Options o;
+    o.cosMin = 0.0;
+    EXPECT_GT(test::chi2Directions(dirs, n, ward, o).pValue, 0.001);
+}
+
+}  // namespace
+}  // namespace oxa
