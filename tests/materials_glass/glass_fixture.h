@@ -1,0 +1,91 @@
+// Shared set-up of the glass tests: a request with the physically based vertex inputs, and small
+// vector helpers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "testhost/StateBuilder.h"
+
+namespace oxa {
+namespace glasstest {
+
+// makeState's head-on hit from outside at the origin, with tangent (1, 0, 0), bitangent
+// (0, 1, 0) and uv (0.25, 0.75), so that the frame is the world's axes.
+inline ShadeState glassState() {
+    ShadeState s = testhost::makeState();
+    testhost::setPhysicalVertexInputs(s, Vec3f{0.0f, 1.0f, 0.0f}, Vec3f{1.0f, 0.0f, 0.0f},
+                                      Vec2f{0.25f, 0.75f});
+    return s;
+}
+
+inline Vec3f unit(float x, float y, float z) {
+    const float l = std::sqrt(x * x + y * y + z * z);
+    return Vec3f{x / l, y / l, z / l};
+}
+
+inline Vec3f neg(const Vec3f& v) { return Vec3f{-v.x, -v.y, -v.z}; }
+
+inline Mat3f identity3() {
+    Mat3f m;
+    for (int i = 0; i < 9; ++i) m[i] = (i % 4 == 0) ? 1.0f : 0.0f;
+    return m;
+}
+
+inline void noLobes(ShadeState& s) {
+    for (int i = 0; i < 3; ++i) {
+        s.reflectLobes[i] = false;
+        s.transmitLobes[i] = false;
+    }
+}
+
+// The microfacet terms in double, typed from their definitions, for expected values.
+struct Ref {
+    static double dot(const double* a, const double* b) {
+        return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    }
+    static void normalize(double* v) {
+        const double l = std::sqrt(dot(v, v));
+        if (l > 0)
+            for (int i = 0; i < 3; ++i) v[i] /= l;
+    }
+    static double G1(const double* X, const double* H, double a2) {
+        if (!(dot(X, H) * X[2] > 0)) return 0;
+        const double t = (1 - X[2] * X[2]) / (X[2] * X[2]);
+        return 2 / (1 + std::sqrt(1 + a2 * t));
+    }
+    static double D(const double* H, double a2) {
+        if (!(H[2] > 0)) return 0;
+        const double c2 = H[2] * H[2];
+        const double q = (1 - c2) / c2 + a2;
+        return a2 / (c2 * c2 * M_PI * q * q);
+    }
+    static double fr(const double* V, const double* L, double a2) {
+        double H[3] = {V[0] + L[0], V[1] + L[1], V[2] + L[2]};
+        normalize(H);
+        const double s = V[2] < 0 ? -1 : (V[2] > 0 ? 1 : 0);
+        for (double& h : H) h *= s;
+        return G1(V, H, a2) * G1(L, H, a2) * D(H, a2) / (4 * std::fabs(V[2] * L[2]));
+    }
+    static double ft(const double* V, const double* L, double n1, double n2, double a2) {
+        double H[3] = {-(n2 * L[0] + n1 * V[0]), -(n2 * L[1] + n1 * V[1]),
+                       -(n2 * L[2] + n1 * V[2])};
+        normalize(H);
+        const double g = G1(V, H, a2) * G1(L, H, a2) * D(H, a2);
+        if (!(g > 0)) return 0;
+        const double a = dot(H, V);
+        const double b = dot(H, L);
+        return g * std::fabs(a * b) * n2 * n2 /
+               ((n1 * a + n2 * b) * (n1 * a + n2 * b) * std::fabs(V[2] * L[2]));
+    }
+};
+
+inline void toDouble(const Vec3f& v, double* d) {
+    d[0] = v.x;
+    d[1] = v.y;
+    d[2] = v.z;
+}
+
+}  // namespace glasstest
+}  // namespace oxa
