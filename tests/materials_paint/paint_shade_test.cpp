@@ -335,6 +335,22 @@ TEST(MetallicPaintShade, FlakesTakeTheLargerOfTheTwoLobes) {
     EXPECT_EQ(d.directSpecular.z, (1.0f * wardPeak(0.01f)) * 1.0f);
 }
 
+TEST(MetallicPaintShade, FlakesAtTheDefaultSizeOfZeroLeaveTheBaseHighlight) {
+    // The reciprocal of size 0 is infinite; the lattice noise then gives not-a-number, and the
+    // larger-of-two keeps the base highlight.
+    Paint m;
+    m.u_flecksEnable = true;
+    ScriptedShaderAPI api;
+    api.setLightSamples({LightSpec{unit(0.05f, 0.0f, 1.0f), 1.0f, Vec3f{1, 1, 1}}});
+    ShadeState s = paintState();
+    s.position = Vec3f{0.3f, 0.7f, 0.2f};
+    const MaterialColors c = colors(m, api, s);
+    EXPECT_EQ(api.callsOf("getLatticeValue").size(), 54u);
+    m.u_flecksEnable = false;
+    const MaterialColors d = colors(m, api, s);
+    test::expectVec(c.directSpecular, d.directSpecular, "directSpecular");
+}
+
 TEST(MetallicPaintShade, CommonTintAndAlpha) {
     Paint m;
     m.u_commonTintEnable = true;
