@@ -64,20 +64,8 @@ Vec4f graphColour(float n) {
     float t = (v - 0.25f) / (0.75f - 0.25f);
     if (v < 0.25f) t = 0.0f;
     if (v > 0.75f) t = 1.0f;
-    const float k = 1.0f - t;
-    return Vec4f{k * c1.x + t * c2.x, k * c1.y + t * c2.y, k * c1.z + t * c2.z,
-                 k * c1.w + t * c2.w};
+    return mix(c1, c2, t);
 }
-
-struct WardWithTexture {
-    explicit WardWithTexture(const Vec4f& c) : texture(testhost::Texture2D::constant(c)) {
-        configure(ward);
-        ward.u_diffuseMapEnable = true;
-        ward.u_diffuseMap = texture.sampler();
-    }
-    testhost::Texture2D texture;
-    vexa_quor_Mtl_Ward ward;
-};
 
 TEST(NoiseBitmapsVariant, WithTheGateClearItIsTheWardMaterial) {
     Leaves leaves;
@@ -98,7 +86,7 @@ TEST(NoiseBitmapsVariant, TheGraphColourStandsInForTheDiffuseTexel) {
         m.u_diffuseAmount = 0.25f;
         m.u_diffuseTransform[6] = 0.5f;
         m._ward_diffuse_color_Noise_color2_UnifiedBitmap_isCube = true;
-        WardWithTexture w(graphColour(n));
+        WardWithDiffuseTexture w(graphColour(n));
         const std::vector<int> calls = expectSameResults(m, w.ward, n);
         EXPECT_EQ(calls, (std::vector<int>{1, 1, 1, 1, 2, 1, 1, 1})) << n;
         EXPECT_TRUE(unread.reads.empty());
@@ -150,7 +138,7 @@ TEST(NoiseBitmapsVariant, UnboundLeavesGiveOpaqueBlack) {
         m._ward_diffuse_color_Noise_color1_UnifiedBitmap_texture = TextureSampler2D{};
         m._ward_diffuse_color_Noise_color2_UnifiedBitmap_texture = TextureSampler2D{};
         // Black with alpha 1: the fade by alpha leaves (1 - u_imageFade) u_diffuseColor.
-        WardWithTexture w(Vec4f{0, 0, 0, 1});
+        WardWithDiffuseTexture w(Vec4f{0, 0, 0, 1});
         expectSameResults(m, w.ward, n);
         m.u_imageFadeEnable = 0;
         w.ward.u_imageFadeEnable = 0;
@@ -169,7 +157,7 @@ TEST(NoiseBitmapsVariant, AmountOrGainZeroKeepsTheTexelAlpha) {
     const float k = 1.0f - t;
     const Vec4f c1{0.0f * kTexel1.x, 0.0f * kTexel1.y, 0.0f * kTexel1.z, kTexel1.w};
     const Vec4f c2{0, 0, 0, kTexel2.w};
-    WardWithTexture w(
+    WardWithDiffuseTexture w(
         Vec4f{k * c1.x + t * c2.x, k * c1.y + t * c2.y, k * c1.z + t * c2.z, k * c1.w + t * c2.w});
     expectSameResults(m, w.ward, 0.6f);
 }

@@ -28,22 +28,6 @@ Variant noiseDiffuse() {
     return v;
 }
 
-Vec4f mix(const Vec4f& a, const Vec4f& b, float t) {
-    const float k = 1.0f - t;
-    return Vec4f{k * a.x + t * b.x, k * a.y + t * b.y, k * a.z + t * b.z, k * a.w + t * b.w};
-}
-
-// The Ward material with the same settings and a constant diffuse texture of colour c.
-struct WardWithTexture {
-    explicit WardWithTexture(const Vec4f& c) : texture(testhost::Texture2D::constant(c)) {
-        configure(ward);
-        ward.u_diffuseMapEnable = true;
-        ward.u_diffuseMap = texture.sampler();
-    }
-    testhost::Texture2D texture;
-    vexa_quor_Mtl_Ward ward;
-};
-
 TEST(NoiseDiffuseVariant, WithTheGateClearItIsTheWardMaterial) {
     Variant v = noiseDiffuse();
     v.u_diffuseMapEnable = false;
@@ -55,7 +39,7 @@ TEST(NoiseDiffuseVariant, WithTheGateClearItIsTheWardMaterial) {
 TEST(NoiseDiffuseVariant, TheNodeColourStandsInForTheDiffuseTexel) {
     // Type 0 at noise 0.7: v = ((2n - 1) + 1) / 2, rescaled between the thresholds.
     const float v = ((2.0f * 0.7f - 1.0f) + 1.0f) * 0.5f;
-    WardWithTexture w(mix(kColor1, kColor2, (v - 0.2f) / (0.9f - 0.2f)));
+    WardWithDiffuseTexture w(mix(kColor1, kColor2, (v - 0.2f) / (0.9f - 0.2f)));
     Variant m = noiseDiffuse();
     // The diffuse map, its transform and amount are not read.
     testhost::Texture2D unread = testhost::Texture2D::constant(Vec4f{0, 1, 0, 1});
@@ -76,7 +60,7 @@ TEST(NoiseDiffuseVariant, FractalNodeAndTheHostCallsOfShade) {
     // Two octaves at full weight, then (s + 1) / 2.
     const float s = (2.0f * 0.6f - 1.0f) / 1.0f + (2.0f * 0.6f - 1.0f) / 2.0f;
     const float v = (s + 1.0f) * 0.5f;
-    WardWithTexture w(mix(kColor1, kColor2, (v - 0.2f) / (0.9f - 0.2f)));
+    WardWithDiffuseTexture w(mix(kColor1, kColor2, (v - 0.2f) / (0.9f - 0.2f)));
     expectSameResults(m, w.ward, 0.6f);
 
     const MethodRun r = runMethod(m, kShade, true, 0.6f);
@@ -99,7 +83,7 @@ TEST(NoiseDiffuseVariant, UnknownTypeGivesColorOneWithoutNoise) {
     m._ward_diffuse_color_Noise_thresholdLow = 0.0f;
     m._ward_diffuse_color_Noise_thresholdHigh = 0.0f;
     m.u_imageFadeEnable = 0;
-    WardWithTexture w(kColor1);
+    WardWithDiffuseTexture w(kColor1);
     w.ward.u_imageFadeEnable = 0;
     for (int n : expectSameResults(m, w.ward, 0.7f)) EXPECT_EQ(n, 0);
 }
@@ -110,7 +94,7 @@ TEST(NoiseDiffuseVariant, LowAboveHighSwitchesAtLow) {
         m._ward_diffuse_color_Noise_thresholdLow = 0.55f;
         m._ward_diffuse_color_Noise_thresholdHigh = 0.1f;
         const float v = ((2.0f * n - 1.0f) + 1.0f) * 0.5f;
-        WardWithTexture w(v < 0.55f ? kColor1 : kColor2);
+        WardWithDiffuseTexture w(v < 0.55f ? kColor1 : kColor2);
         expectSameResults(m, w.ward, n);
     }
 }

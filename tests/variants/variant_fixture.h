@@ -128,11 +128,23 @@ std::vector<int> expectSameResults(const A& a, const B& b, float noise = 0.5f) {
     return noiseCalls;
 }
 
-// The field of a registered parameter, by name.
-template <typename T>
-T& field(const testhost::RecordingManager& r, const std::string& name, testhost::ParamKind kind) {
-    return r.field<T>(name, kind);
+// (1 - t) a + t b on all four components.
+inline Vec4f mix(const Vec4f& a, const Vec4f& b, float t) {
+    const float k = 1.0f - t;
+    return Vec4f{k * a.x + t * b.x, k * a.y + t * b.y, k * a.z + t * b.z, k * a.w + t * b.w};
 }
+
+// The Ward material with the settings of configure() and a constant diffuse texture of colour
+// c: what a diffuse graph giving c must match.
+struct WardWithDiffuseTexture {
+    explicit WardWithDiffuseTexture(const Vec4f& c) : texture(testhost::Texture2D::constant(c)) {
+        configure(ward);
+        ward.u_diffuseMapEnable = true;
+        ward.u_diffuseMap = texture.sampler();
+    }
+    testhost::Texture2D texture;
+    vexa_quor_Mtl_Ward ward;
+};
 
 }  // namespace varianttest
 }  // namespace oxa
