@@ -1,0 +1,228 @@
+// The glazing: its constant reflectance, colour with the order of its host calls, the map
+// form of its tint, and sample, transfer and transmission.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "glass_fixture.h"
+#include "materials/vexa_quor_Mtl_Glazing.h"
+#include "support/shader_fixture.h"
+#include "testhost/ScriptedShaderAPI.h"
+#include "testhost/Textures.h"
+#include "ward/material_colors.h"
+
+namespace oxa {
+namespace {
+
+using glasstest::glassState;
+using glasstest::Ref;
+using glasstest::unit;
+using testhost::ScriptedShaderAPI;
+using Ops = std::vector<std::string>;
+
+MaterialColors colors(const vexa_quor_Mtl_Glazing& m, ScriptedShaderAPI& api, const ShadeState& s,
+                      bool entering) {
+    MaterialColors c;
+    m.f_calculateColors(&api, s, entering, s.normal, s.rayDir, s.geometricNormal, s.position,
+                        s.objectToWorld, c.directDiffuse, c.directDiffuseWeight, c.directSpecular,
+                        c.indirectDiffuse, c.indirectDiffuseWeight, c.reflectionColor,
+                        c.reflectionWeight, c.transmissionColor, c.transmissionWeight,
+                        c.selfIllumination);
+    return c;
+}
+
+TEST(GlazingTransmission, ReflectanceOverLevel) {
+    const struct {
+        float reflectance, level, kt;
+    } cases[] = {{0.1f, 1.0f, 0.99f}, {0.1f, 0.5f, 0.98f}, {1.0f, 0.5f, -1.0f}};
+    for (const auto& c : cases) {
+        vexa_quor_Mtl_Glazing m;
+        m.u_reflectance = c.reflectance;
+        m.u_level = c.level;
+        m.u_refractColor = Vec3f{1.0f, 0.5f, 0.25f};
+        ScriptedShaderAPI api;
+        ShadeState s = glassState();
+        s.rayDir = unit(0.7f, 0.0f, -0.3f);  // no dependence on the angle
+        const ShadeState before = s;
+        m.transmission(&api, s);
+        EXPECT_EQ(testhost::changedFields(before, s), (Ops{"transmissionResult+0"}));
+        test::expectNear(s.transmissionResult, Vec3f{c.kt, c.kt * 0.5f, c.kt * 0.25f}, 1e-6f,
+                         "transmissionResult");
+    }
+}
+
+TEST(GlazingShade, PaneInFrontOfABackground) {
+    vexa_quor_Mtl_Glazing m;
+    ScriptedShaderAPI api;
+    api.reflection = Vec4f{0.2f, 0.4f, 0.6f, 1.0f};
+    api.transmissionTrace = Vec4f{1.0f, 1.0f, 1.0f, 1.0f};
+    ShadeState s = glassState();
+    m.shade(&api, s);
+    ASSERT_EQ(api.ops(), (Ops{"getLightSamples", "traceReflection", "traceTransmission"}));
+    EXPECT_EQ(api.log[0].args, (std::vector<float>{0, 0, 0, 0, 0, 0, 1}));
+    const float Fr = 0.1f * 0.1f / 1.0f;
+    const float kt = 1.0f - Fr;
+    EXPECT_EQ(api.log[1].args, (std::vector<float>{0, 0, 0, 0, 0, 1, Fr}));
+    // The transmission goes on along I, unbent.
+    EXPECT_EQ(api.log[2].args, (std::vector<float>{0, 0, 0, 0, 0, -1, kt}));
+    EXPECT_EQ(s.shadeResult.x, Fr * 0.2f + kt * 1.0f);
+    EXPECT_EQ(s.shadeResult.y, Fr * 0.4f + kt * 1.0f);
+    EXPECT_EQ(s.shadeResult.z, Fr * 0.6f + kt * 1.0f);
+    EXPECT_EQ(s.shadeResult.w, 1.0f);
+}
+
+TEST(GlazingShade, WeightsAndBothSidesAlike) {
+    vexa_quor_Mtl_Glazing m;
+    m.u_rough = 0.05f;
+    m.u_reflectColor = Vec3f{0.5f, 1.0f, 1.0f};
+    ScriptedShaderAPI api;
+    api.reflection = Vec4f{0.2f, 0.4f, 0.6f, 1.0f};
+    api.transmissionTrace = Vec4f{0.9f, 0.8f, 0.7f, 1.0f};
+    api.setLightSamples({{unit(-0.2f, 0.1f, 1.0f), 1.5f, Vec3f{1, 1, 1}}});
+    ShadeState s = glassState();
+    s.rayDir = unit(0.3f, 0.0f, -1.0f);
+    const MaterialColors a = colors(m, api, s, true);
+    const MaterialColors b = colors(m, api, s, false);
+    for (const MaterialColors* c : {&a, &b}) {
+        const float Fr = 0.1f * 0.1f;
+        test::expectVec(c->reflectionWeight, Vec3f{Fr * 0.5f, Fr, Fr}, "reflectionWeight");
+        // transmissionWeight keeps its preset.
+        test::expectVec(c->transmissionWeight, Vec3f{0, 0, 0}, "transmissionWeight");
+        EXPECT_GT(c->directSpecular.x, 0.0f);
+    }
+    test::expectVec(a.directSpecular, b.directSpecular, "directSpecular");
+    test::expectVec(a.reflectionColor, b.reflectionColor, "reflectionColor");
+    test::expectVec(a.transmissionColor, b.transmissionColor, "transmissionColor");
+}
+
+TEST(GlazingShade, LightLoopShowsOnlyTheReflectionHighlight) {
+    vexa_quor_Mtl_Glazing m;
+    m.u_rough = 0.05f;
+    ScriptedShaderAPI api;
+    const Vec3f d = unit(-0.2f, 0.1f, 1.0f);
+    api.setLightSamples(
+        {{d, 1.5f, Vec3f{1.0f, 0.5f, 0.25f}}, {d, 1.0f, Vec3f{7, 7, 7}, LIGHT_KIND_DIFFUSE_ONLY}});
+    ShadeState s = glassState();
+    const Vec3f V = unit(0.3f, 0.0f, 1.0f);
+    s.rayDir = glasstest::neg(V);
+    const MaterialColors c = colors(m, api, s, true);
+    double v[3], l[3];
+    glasstest::toDouble(V, v);
+    glasstest::toDouble(d, l);
+    const double w = 1.5 * 0.01 * Ref::fr(v, l, 0.05);
+    EXPECT_NEAR(c.directSpecular.x, w, 1e-5 * w);
+    EXPECT_NEAR(c.directSpecular.y, 0.5 * w, 1e-5 * w);
+    EXPECT_NEAR(c.directSpecular.z, 0.25 * w, 1e-5 * w);
+}
+
+TEST(GlazingShade, TransmittanceMapForm) {
+    vexa_quor_Mtl_Glazing m;
+    m.u_level = 0.5f;
+    m.u_refractColor = Vec3f{0.3f, 0.9f, 0.1f};  // replaced by the map form
+    m.u_transmittanceMapEnable = true;
+    m.u_transmittanceAmount = 0.5f;
+    testhost::Texture2D tex = testhost::Texture2D::constant(Vec4f{0.5f, 0.5f, 0.5f, 1.0f});
+    m.u_transmittanceMap = tex.sampler();
+    ScriptedShaderAPI api;
+    api.transmissionTrace = Vec4f{1.0f, 1.0f, 1.0f, 1.0f};
+    const MaterialColors c = colors(m, api, glassState(), true);
+    const float kt = 1.0f - 0.1f * 0.1f / 0.5f;
+    // m = 0.25, base = 0.25^(1 / 0.5) = 0.0625.
+    test::expectNear(Vec3f{c.transmissionColor.x, c.transmissionColor.y, c.transmissionColor.z},
+                     Vec3f{kt * 0.0625f, kt * 0.0625f, kt * 0.0625f}, 1e-7f, "transmissionColor");
+    ASSERT_EQ(tex.reads.size(), 1u);
+    EXPECT_EQ(tex.reads[0].x, 0.0f);  // the zero transform reads at (0, 0)
+    // An unbound map is black, and then nothing is traced through.
+    m.u_transmittanceMap = TextureSampler2D{nullptr, TEXTURE_ID_NONE, 0};
+    ScriptedShaderAPI dark;
+    colors(m, dark, glassState(), true);
+    EXPECT_TRUE(dark.callsOf("traceTransmission").empty());
+}
+
+TEST(GlazingSample, ChoiceAndWeights) {
+    vexa_quor_Mtl_Glazing m;
+    m.u_reflectColor = Vec3f{0.5f, 0.6f, 0.7f};
+    m.u_refractColor = Vec3f{0.9f, 0.8f, 0.2f};
+    const float Fr = 0.1f * 0.1f;
+    // Head-on with both allowed: xi = 0.005 <= Fr reflects, xi = 0.5 transmits.
+    {
+        ScriptedShaderAPI api;
+        api.randoms = {0.005f};
+        ShadeState s = glassState();
+        const ShadeState before = s;
+        m.sample(&api, s);
+        EXPECT_EQ(api.ops(), (Ops{"getRandom1"}));
+        test::expectVec(s.scatterDir, Vec3f{0, 0, 1}, "scatterDir");
+        EXPECT_EQ(s.scatterCos, 1.0f);
+        test::expectVec(s.scatterBsdf, m.u_reflectColor, "scatterBsdf");
+        EXPECT_EQ(s.scatterInvPdf, 1.0f);
+        EXPECT_EQ(s.scatterType, SCATTER_REFLECT_SPECULAR);
+        // No iorTransmitted.
+        EXPECT_EQ(testhost::changedOutside(
+                      before, s,
+                      {"scatterDir", "scatterBsdf", "scatterCos", "scatterInvPdf", "scatterType"}),
+                  Ops{});
+    }
+    {
+        ScriptedShaderAPI api;
+        api.randoms = {0.5f};
+        ShadeState s = glassState();
+        m.sample(&api, s);
+        test::expectVec(s.scatterDir, s.rayDir, "scatterDir");
+        test::expectVec(s.scatterBsdf, m.u_refractColor, "scatterBsdf");
+        EXPECT_EQ(s.scatterType, SCATTER_TRANSMIT_SPECULAR);
+    }
+    // One kind allowed: no random number; bsdf * cos is w times the colour at any angle.
+    const Vec3f I = unit(0.6f, 0.0f, -0.8f);
+    for (bool reflect : {true, false}) {
+        ScriptedShaderAPI api;
+        ShadeState s = glassState();
+        s.rayDir = I;
+        glasstest::noLobes(s);
+        (reflect ? s.reflectLobes : s.transmitLobes)[DIFFUSE] = true;
+        m.sample(&api, s);
+        EXPECT_TRUE(api.log.empty());
+        EXPECT_NEAR(s.scatterCos, 0.8f, 1e-6f);
+        const float w = reflect ? Fr : 1.0f - Fr;
+        const Vec3f& col = reflect ? m.u_reflectColor : m.u_refractColor;
+        test::expectNear(Vec3f{s.scatterBsdf.x * s.scatterCos, s.scatterBsdf.y * s.scatterCos,
+                               s.scatterBsdf.z * s.scatterCos},
+                         Vec3f{w * col.x, w * col.y, w * col.z}, 1e-6f, "bsdf * cos");
+        if (reflect) test::expectNear(s.scatterDir, Vec3f{0.6f, 0.0f, 0.8f}, 1e-6f, "mirror");
+    }
+    ShadeState none = glassState();
+    glasstest::noLobes(none);
+    ScriptedShaderAPI api;
+    m.sample(&api, none);
+    EXPECT_EQ(none.scatterType, SCATTER_INVALID);
+    EXPECT_TRUE(api.log.empty());
+}
+
+TEST(GlazingTransfer, ReflectionAndTransmissionTerms) {
+    vexa_quor_Mtl_Glazing m;
+    m.u_rough = 0.2f;
+    m.u_level = 0.5f;
+    const double Fr = 0.02;
+    const Vec3f V = unit(0.3f, 0.0f, 1.0f);
+    double v[3];
+    glasstest::toDouble(V, v);
+    for (const Vec3f L : {unit(-0.2f, 0.1f, 1.0f), unit(-0.1f, 0.1f, -1.0f)}) {
+        ScriptedShaderAPI api;
+        ShadeState s = glassState();
+        s.rayDir = glasstest::neg(V);
+        s.scatterDir = L;
+        m.transfer(&api, s);
+        double l[3];
+        glasstest::toDouble(L, l);
+        const double want = Ref::fr(v, l, 0.2) * Fr + (1 - Fr) * Ref::ft(v, l, 1, 1, 0.2);
+        EXPECT_NEAR(s.scatterBsdf.x, want, 1e-5 * (want + 1e-6));
+        EXPECT_EQ(s.scatterBsdf.y, s.scatterBsdf.x);
+        EXPECT_NEAR(s.scatterCos, std::fabs(l[2]), 1e-6);
+        EXPECT_TRUE(api.log.empty());
+    }
+}
+
+}  // namespace
+}  // namespace oxa
