@@ -1,0 +1,95 @@
+// Cost per call of the sun-and-sky environment's shade and of the distant and sky lights'
+// illumination on the null host: at their defaults, and for the sky with the sun up (disk and
+// glow in reach), below the horizon, and with the sky map on.
+#include <string>
+
+#include "lights/vexa_quor_Env_Sky.h"
+#include "lights/vexa_quor_Lgt_Direction.h"
+#include "lights/vexa_quor_Lgt_Sky.h"
+#include "support/harness.h"
+#include "testhost/NullShaderAPI.h"
+#include "testhost/StateBuilder.h"
+
+namespace {
+
+using oxa::Vec3f;
+using oxa::Vec4f;
+using oxa::bench::Method;
+
+oxa::testhost::ConstantTextureCube& cube() {
+    static auto* t = new oxa::testhost::ConstantTextureCube(Vec4f{0.4f, 0.5f, 0.7f, 1.0f});
+    return *t;
+}
+
+enum class SkySetting { Defaults, SunUp, Ground, SkyMap };
+
+const oxa::vexa_quor_Env_Sky& sky(SkySetting setting) {
+    static const auto* made = [] {
+        auto* s = new oxa::vexa_quor_Env_Sky[4];
+        s[1].adj_sun_direction = Vec3f{0.0f, 0.6f, 0.8f};
+        s[1].sun_disk_scale = 3.0f;
+        s[1].haze = 4.0f;
+        s[1].saturation = 0.8f;
+        s[2] = s[1];
+        s[3] = s[1];
+        s[3].use_sky_map = true;
+        s[3].sky_map = oxa::TextureSamplerCube{&cube(), 1, 0};
+        return s;
+    }();
+    return made[static_cast<int>(setting)];
+}
+
+// Rays in the host's frame (y up): at the sun's disk, just below the horizon in the blur, and,
+// with the sky map, away from the sun so that the map is read.
+Vec3f rayFor(SkySetting setting) {
+    switch (setting) {
+        case SkySetting::Ground:
+            return Vec3f{0.6f, -0.005f, 0.8f};
+        case SkySetting::SkyMap:
+            return Vec3f{0.6f, 0.8f, 0.0f};
+        default:
+            return Vec3f{0.0f, 0.8f, 0.6f};
+    }
+}
+
+void runSky(benchmark::State& st, SkySetting setting) {
+    oxa::testhost::NullShaderAPI api(4);
+    oxa::ShadeState s = oxa::testhost::makeState();
+    s.rayDir = rayFor(setting);
+    const oxa::bench::Call call{Method::Environment, &sky(setting), nullptr};
+    oxa::bench::runCalls(st, call, &api, s);
+}
+
+void runLight(benchmark::State& st, const oxa::LightShader& light) {
+    oxa::testhost::NullShaderAPI api(4);
+    const oxa::ShadeState s = oxa::testhost::makeState();
+    const oxa::bench::Call call{Method::Illumination, &light, nullptr};
+    oxa::bench::runCalls(st, call, &api, s);
+}
+
+[[maybe_unused]] const bool registered = [] {
+    const struct {
+        const char* name;
+        SkySetting setting;
+    } skies[] = {{"defaults", SkySetting::Defaults},
+                 {"sun_up", SkySetting::SunUp},
+                 {"ground", SkySetting::Ground},
+                 {"sky_map", SkySetting::SkyMap}};
+    for (const auto& k : skies) {
+        const SkySetting setting = k.setting;
+        oxa::bench::configure(
+            benchmark::RegisterBenchmark((std::string("sky/shade/") + k.name).c_str(),
+                                         [setting](benchmark::State& st) { runSky(st, setting); }));
+    }
+    static const oxa::vexa_quor_Lgt_Direction* distant = new oxa::vexa_quor_Lgt_Direction();
+    static const oxa::vexa_quor_Lgt_Sky* skyLight = new oxa::vexa_quor_Lgt_Sky();
+    oxa::bench::configure(
+        benchmark::RegisterBenchmark("sky/distant_light/illumination/defaults",
+                                     [](benchmark::State& st) { runLight(st, *distant); }));
+    oxa::bench::configure(
+        benchmark::RegisterBenchmark("sky/sky_light/illumination/defaults",
+                                     [](benchmark::State& st) { runLight(st, *skyLight); }));
+    return true;
+}();
+
+}  // namespace
