@@ -24,7 +24,9 @@ constexpr double kAlphaY = kAlphaX * kAnisotropy;
 struct D3 {
     double x, y, z;
 };
-D3 d3(const Vec3f& v) { return D3{v.x, v.y, v.z}; }
+D3 d3(const Vec3f& v) {
+    return D3{static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z)};
+}
 double dotD(const D3& a, const D3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 D3 normD(const D3& a) {
     const double l = std::sqrt(dotD(a, a));
@@ -114,7 +116,8 @@ TEST(VariantSampleStatistics, NoiseNormalTiltsTheMixtureFrame) {
     // Equal colours: the same tilt whatever the noise.
     m._ward_normal0_map_Noise_color1 = Vec4f{0.3f, -0.2f, 1.0f, 1.0f};
     m._ward_normal0_map_Noise_color2 = Vec4f{0.3f, -0.2f, 1.0f, 1.0f};
-    const LocalFrame frame = tiltedFrame(0.3f, -0.2f, 0.1f);
+    const LocalFrame frame = tiltedFrame(static_cast<double>(0.3f), static_cast<double>(-0.2f),
+                                         static_cast<double>(0.1f));
     const D3 I = frame.local(d3(kIncident));
     const auto mixture = [I](double c, double phi) {
         return 0.5 * c / M_PI + 0.5 * wardDensity(I, c, phi);
