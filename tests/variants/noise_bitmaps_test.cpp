@@ -162,5 +162,15 @@ TEST(NoiseBitmapsVariant, AmountOrGainZeroKeepsTheTexelAlpha) {
     expectSameResults(m, w.ward, 0.6f);
 }
 
+TEST(NoiseBitmapsVariant, ShadeReadsTheGraphBeforeTheLightLoop) {
+    Leaves leaves;
+    const MethodRun r = runMethod(noiseBitmaps(leaves), kShade, true, 0.4f);
+    ASSERT_GE(r.ops.size(), 2u);
+    EXPECT_EQ(r.ops[0], "getNoise4");
+    EXPECT_EQ(r.ops[1], "getLightSamples");
+    EXPECT_EQ(countOf(r.ops, "getNoise4"), 1);
+    EXPECT_EQ(*leaves.order, (std::vector<int>{2, 1}));
+}
+
 }  // namespace
 }  // namespace oxa

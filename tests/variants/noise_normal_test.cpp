@@ -125,5 +125,14 @@ TEST(NoiseNormalVariant, UvPlaysNoPart) {
     EXPECT_EQ(a.scatterBsdf.z, b.scatterBsdf.z);
 }
 
+TEST(NoiseNormalVariant, ShadeBuildsTheFrameBeforeTheLightLoop) {
+    const MethodRun r = runMethod(noiseNormal(true, true), kShade, true, 0.4f);
+    ASSERT_GE(r.ops.size(), 3u);
+    EXPECT_EQ(r.ops[0], "getNoise4");  // normal0 step
+    EXPECT_EQ(r.ops[1], "getNoise4");  // normal1 step, evaluated afresh
+    EXPECT_EQ(r.ops[2], "getLightSamples");
+    EXPECT_EQ(countOf(r.ops, "getNoise4"), 2);
+}
+
 }  // namespace
 }  // namespace oxa
