@@ -18,10 +18,7 @@ namespace oxa {
 
 namespace {
 
-constexpr int kTangentOffset = 12;
-constexpr int kUvOffset = 24;
-
-inline Vec2f uvOf(const ShadeState& state) { return state.vertexVec2f(kUvOffset); }
+inline Vec2f uvOf(const ShadeState& state) { return state.vertexVec2f(glass::kUvInput); }
 
 // r + g + b of a texel; an unbound map reads (0, 0, 0, 1).
 inline float heightAt(const TextureSampler2D& map, const Vec2f& q) {
@@ -83,7 +80,7 @@ void vexa_quor_Mtl_Dielectric::noiseBump(IShaderAPI* api, const ShadeState& stat
 void vexa_quor_Mtl_Dielectric::f_computeShadingFrame(IShaderAPI* api, const ShadeState& state,
                                                      Vec3f P, Vec3f N, Mat3f M,
                                                      Frame& shadingFrame) const {
-    glass::baseFrame(api, state, state.vertexVec3f(kTangentOffset), N, M, shadingFrame);
+    glass::baseFrame(api, state, state.vertexVec3f(glass::kTangentInput), N, M, shadingFrame);
     if (u_normal0MapEnable) {
         heightBump(api, state, u_normal0Map, u_normal0Transform, u_normal0Amount, u_normal0UVScale,
                    true, shadingFrame);
@@ -122,6 +119,19 @@ Vec3f vexa_quor_Mtl_Dielectric::pathAbsorption(IShaderAPI* api, const ShadeState
                      channel(m.z, u_absorptionCoef.z)};
     }
     return glass::absorption(coef, d);
+}
+
+void vexa_quor_Mtl_Dielectric::scatterSetup(IShaderAPI* api, const ShadeState& state, Frame& frame,
+                                            Vec3f& V, float& F, float& n1, float& n2,
+                                            float& r) const {
+    frame.count = 3;
+    f_computeShadingFrame(api, state, state.position, state.normal,
+                          ward::upperLeft3x3(state.objectToWorld), frame);
+    V = glass::viewOf(frame, state.rayDir);
+    F = glass::schlick(u_reflectance, V.z);
+    n1 = state.entering ? state.iorIncident : u_ior;
+    n2 = state.entering ? u_ior : state.iorTransmitted;
+    r = roughness(api, state);
 }
 
 // ---- Colour computation ------------------------------------------------------------------
@@ -259,15 +269,10 @@ void vexa_quor_Mtl_Dielectric::sample(IShaderAPI* api, ShadeState& state) const 
 
     // 2. Frame, view, reflectance, media, roughness.
     Frame frame;
-    frame.count = 3;
-    f_computeShadingFrame(api, state, state.position, state.normal,
-                          ward::upperLeft3x3(state.objectToWorld), frame);
-    const Vec3f V = glass::viewOf(frame, state.rayDir);
-    const float F = glass::schlick(u_reflectance, V.z);
+    Vec3f V;
+    float F, n1, n2, r;
+    scatterSetup(api, state, frame, V, F, n1, n2, r);
     const bool entering = state.entering;
-    const float n1 = entering ? state.iorIncident : u_ior;
-    const float n2 = entering ? u_ior : state.iorTransmitted;
-    const float r = roughness(api, state);
     const float a2 = r * r;
 
     // 3. Half vector: drawn from the lobe for a rough surface hit from outside.
@@ -355,16 +360,10 @@ void vexa_quor_Mtl_Dielectric::sample(IShaderAPI* api, ShadeState& state) const 
 void vexa_quor_Mtl_Dielectric::transfer(IShaderAPI* api, ShadeState& state) const {
     OXA_CLIPPING_TEST(state);
     Frame frame;
-    frame.count = 3;
-    f_computeShadingFrame(api, state, state.position, state.normal,
-                          ward::upperLeft3x3(state.objectToWorld), frame);
-    const Vec3f V = glass::viewOf(frame, state.rayDir);
+    Vec3f V;
+    float F, n1, n2, r;
+    scatterSetup(api, state, frame, V, F, n1, n2, r);
     const Vec3f L = glass::toLocal(frame, state.scatterDir);
-    const bool entering = state.entering;
-    const float n1 = entering ? state.iorIncident : u_ior;
-    const float n2 = entering ? u_ior : state.iorTransmitted;
-    const float F = glass::schlick(u_reflectance, V.z);
-    const float r = roughness(api, state);
     const float a2 = r * r;
     const float fr = glass::reflectionTerm(V, L, a2);
     const float ft = glass::transmissionTerm(V, L, n1, n2, a2);

@@ -4,14 +4,10 @@
 
 #include "frame/clipping.h"
 #include "frame/params.h"
+#include "materials/glass_terms.h"
 #include "ward/material_colors.h"
 
 // clang-format off
-#define OXA_DIELECTRIC_VERTEX(V)           \
-    V(VERTEX_INPUT_VEC3F, "bitangent", 0) \
-    V(VERTEX_INPUT_VEC3F, "tangent", 12)  \
-    V(VERTEX_INPUT_VEC2F, "uv", 24)
-
 #define OXA_DIELECTRIC_PARAMS(P)                           \
     P(TextureSampler1D, u_globalClippingMap, )             \
     P(bool, u_globalClippingMapEnable, )                   \
@@ -52,7 +48,7 @@ namespace oxa {
 class vexa_quor_Mtl_Dielectric final : public MaterialShader {
     OXA_SHADER_BODY(vexa_quor_Mtl_Dielectric,
                     CAP_SHADE | CAP_TRANSMISSION | CAP_TRANSFER | CAP_SAMPLE, OXA_DIELECTRIC_PARAMS,
-                    OXA_DIELECTRIC_VERTEX, OXA_NO_ROWS)
+                    OXA_GLASS_VERTEX, OXA_NO_ROWS)
 
     void shade(IShaderAPI* api, ShadeState& state) const override;
     void transmission(IShaderAPI* api, ShadeState& state) const override;
@@ -79,6 +75,10 @@ private:
     void noiseBump(IShaderAPI* api, const ShadeState& state, const Vec3f& P, const Mat3f& M,
                    Frame& frame) const;
     float roughness(IShaderAPI* api, const ShadeState& state) const;
+    // What sample and transfer share: the frame, the view direction, the reflectance, the
+    // indices on both sides and the roughness r, in this order.
+    void scatterSetup(IShaderAPI* api, const ShadeState& state, Frame& frame, Vec3f& V, float& F,
+                      float& n1, float& n2, float& r) const;
     // The absorption factor of a path of length d inside the glass, by u_absorptionCoef or,
     // with the transmittance map on, by the map form.
     Vec3f pathAbsorption(IShaderAPI* api, const ShadeState& state, float d) const;

@@ -12,11 +12,6 @@
 
 namespace oxa {
 
-namespace {
-constexpr int kTangentOffset = 12;
-constexpr int kUvOffset = 24;
-}  // namespace
-
 void vexa_quor_Mtl_Glazing::f_calculateColors(IShaderAPI* api, const ShadeState& state,
                                               bool /*entering*/, Vec3f N, Vec3f I, Vec3f Ng,
                                               Vec3f P, Mat4f objectToWorld, Vec4f& directDiffuse,
@@ -31,7 +26,7 @@ void vexa_quor_Mtl_Glazing::f_calculateColors(IShaderAPI* api, const ShadeState&
                          transmissionColor, transmissionWeight, selfIllumination);
     Frame frame;
     frame.count = 3;
-    glass::baseFrame(api, state, state.vertexVec3f(kTangentOffset), N,
+    glass::baseFrame(api, state, state.vertexVec3f(glass::kTangentInput), N,
                      ward::upperLeft3x3(objectToWorld), frame);
     const Vec3f V = glass::viewOf(frame, I);
     const float Fr = reflectance();
@@ -64,7 +59,7 @@ void vexa_quor_Mtl_Glazing::f_calculateColors(IShaderAPI* api, const ShadeState&
     // 4. Transmission tint: the map form replaces u_refractColor while it is on.
     Vec3f base = u_refractColor;
     if (u_transmittanceMapEnable) {
-        const Vec3f t = f_lookupTexture2D(api, state, state.vertexVec2f(kUvOffset),
+        const Vec3f t = f_lookupTexture2D(api, state, state.vertexVec2f(glass::kUvInput),
                                           u_transmittanceMap, u_transmittanceTransform);
         const Vec3f m{u_transmittanceAmount * t.x, u_transmittanceAmount * t.y,
                       u_transmittanceAmount * t.z};
@@ -140,7 +135,7 @@ void vexa_quor_Mtl_Glazing::transfer(IShaderAPI* api, ShadeState& state) const {
     OXA_CLIPPING_TEST(state);
     Frame frame;
     frame.count = 3;
-    glass::baseFrame(api, state, state.vertexVec3f(kTangentOffset), state.normal,
+    glass::baseFrame(api, state, state.vertexVec3f(glass::kTangentInput), state.normal,
                      ward::upperLeft3x3(state.objectToWorld), frame);
     const Vec3f V = glass::viewOf(frame, state.rayDir);
     const Vec3f L = glass::toLocal(frame, state.scatterDir);

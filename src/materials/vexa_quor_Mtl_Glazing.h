@@ -4,14 +4,10 @@
 
 #include "frame/clipping.h"
 #include "frame/params.h"
+#include "materials/glass_terms.h"
 #include "ward/material_colors.h"
 
 // clang-format off
-#define OXA_GLAZING_VERTEX(V)              \
-    V(VERTEX_INPUT_VEC3F, "bitangent", 0) \
-    V(VERTEX_INPUT_VEC3F, "tangent", 12)  \
-    V(VERTEX_INPUT_VEC2F, "uv", 24)
-
 #define OXA_GLAZING_PARAMS(P)                              \
     P(TextureSampler1D, u_globalClippingMap, )             \
     P(bool, u_globalClippingMapEnable, )                   \
@@ -32,7 +28,7 @@ namespace oxa {
 
 class vexa_quor_Mtl_Glazing final : public MaterialShader {
     OXA_SHADER_BODY(vexa_quor_Mtl_Glazing, CAP_SHADE | CAP_TRANSMISSION | CAP_TRANSFER | CAP_SAMPLE,
-                    OXA_GLAZING_PARAMS, OXA_GLAZING_VERTEX, OXA_NO_ROWS)
+                    OXA_GLAZING_PARAMS, OXA_GLASS_VERTEX, OXA_NO_ROWS)
 
     void shade(IShaderAPI* api, ShadeState& state) const override;
     void transmission(IShaderAPI* api, ShadeState& state) const override;
