@@ -68,6 +68,32 @@ const std::vector<ParamRow> kNoiseBitmapsRows = {
 };
 // clang-format on
 
+// Parameters 7 to 25 of every variant: the Ward material's normal-map and diffuse rows, whose
+// roles the graphs take over or keep.
+// clang-format off
+const std::vector<ParamRow> kWardMapRows = {
+    {"u_normal0MapEnable", B, {}},
+    {"u_normal0Map", S2, {}},
+    {"u_normal0AmountMapEnable", B, {}},
+    {"u_normal0AmountMap", S2, {}},
+    {"u_normal0AmountTransform", ParamKind::Mat3f, {}},
+    {"u_normal0Amount", F, {}},
+    {"u_normal0Transform", ParamKind::Mat3f, {}},
+    {"u_normal1MapEnable", B, {}},
+    {"u_normal1Map", S2, {}},
+    {"u_normal1Amount", F, {}},
+    {"u_normal1Transform", ParamKind::Mat3f, {}},
+    {"u_normal1AsShadingNormal", B, {}},
+    {"u_diffuseMapEnable", B, {}},
+    {"u_diffuseMap", S2, {}},
+    {"u_diffuseColor", V3, {0, 0, 0}},
+    {"u_diffuseTransform", ParamKind::Mat3f, {}},
+    {"u_diffuseAmount", F, {1}},
+    {"u_imageFadeEnable", I, {}},
+    {"u_imageFade", F, {1}},
+};
+// clang-format on
+
 std::size_t sizeOf(ParamKind k) {
     switch (k) {
         case ParamKind::Bool:
@@ -117,6 +143,9 @@ void expectRegistration(const std::vector<ParamRow>& graph) {
         // The Ward defaults, byte for byte.
         EXPECT_EQ(std::memcmp(a.address, b.address, testhost::kindSize(a.kind)), 0) << a.name;
     }
+    test::expectParameters(rv, 10, kWardMapRows);
+    EXPECT_EQ(rv.calls[4].name, "u_globalClippingMap");
+    EXPECT_EQ(rv.calls[99].name, "u_commonTintColor");
     test::expectParameters(rv, 100, graph);
     // Flat after u_commonTintColor, the last Ward field.
     std::size_t at = static_cast<std::size_t>(rv.calls[99].offset) + 16;
