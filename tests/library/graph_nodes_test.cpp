@@ -433,6 +433,43 @@ TEST(TileNode, ACoordinatePastOneWidensTheFilterToTheBrickShare) {
     for (float u : {1.5f, 1.55f, 1.9f}) EXPECT_EQ(Tile()(&api, u, 0.1f, id), share * share) << u;
 }
 
+TEST(TileNode, SeedRandomShiftAndLineShift) {
+    // The seed moves the row-shift read and the identifier.
+    {
+        ScriptedShaderAPI api = flatNoise();
+        Tile t;
+        t.randomSeed = 3;
+        float id;
+        t(&api, 0.1f, 0.1f, id);
+        const float cols = 1.0f / (1.0f / (0.02f + 4.0f));
+        EXPECT_EQ(api.callsOf("getNoise1")[0].args[0], (0.5f + 0.0f) + 3.0f);
+        EXPECT_EQ(id, ((1.0f + 0.0f) * (0.0f + cols) + 3.0f) + 0.5f);
+    }
+    struct Case {
+        float n3, randomShift, lineShift, u, v, mask;
+    };
+    const std::vector<Case> cases = {
+        // Row 0, su 0.804: n3 = 1 shifts by (1 - 0.5) x 0.4 = 0.2 into the next joint.
+        {0.5f, 0.4f, 0.0f, 0.2f, 0.1f, 1.0f},
+        {1.0f, 0.4f, 0.0f, 0.2f, 0.1f, 0.0f},
+        // n3 = 0.75 is the centre: (0.5 - 0.5) x shift.
+        {0.75f, 0.4f, 0.0f, 0.2f, 0.1f, 1.0f},
+        // Odd row, su 0.0402 + 0.5 + lineShift: 0.45 more lands in the joint at 0.9902.
+        {0.5f, 0.0f, 0.0f, 0.01f, 0.3f, 1.0f},
+        {0.5f, 0.0f, 0.45f, 0.01f, 0.3f, 0.0f},
+    };
+    for (const Case& k : cases) {
+        ScriptedShaderAPI api;
+        api.noise = [k](const Vec4f&) { return k.n3; };
+        // The same answer serves the roughness reads; edge roughness 0 makes them count nothing.
+        Tile t;
+        t.randomShift = k.randomShift;
+        t.lineShift = k.lineShift;
+        float id;
+        EXPECT_EQ(t(&api, k.u, k.v, id), k.mask) << k.n3 << " " << k.lineShift;
+    }
+}
+
 // W and H of the cell, as the roughness reads at (u, v) show them.
 void cellSize(const Tile& t, float u, float v, float& W, float& H) {
     ScriptedShaderAPI api = flatNoise();
