@@ -1,0 +1,182 @@
+// The metal material as a host meets it: entry points, the registration sequence with every
+// default typed from the material's parameter list, and copy.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "support/shader_fixture.h"
+#include "testhost/RecordingManager.h"
+#include "testhost/Textures.h"
+
+namespace oxa {
+namespace {
+
+using testhost::ParamKind;
+using testhost::Registration;
+
+constexpr ParamKind B = ParamKind::Bool;
+constexpr ParamKind I = ParamKind::Int;
+constexpr ParamKind F = ParamKind::Float;
+constexpr ParamKind V3 = ParamKind::Vec3f;
+constexpr ParamKind V4 = ParamKind::Vec4f;
+constexpr ParamKind M3 = ParamKind::Mat3f;
+constexpr ParamKind S1 = ParamKind::Sampler1D;
+constexpr ParamKind S2 = ParamKind::Sampler2D;
+
+// clang-format off
+const std::vector<test::ParamRow> kRows = {
+    {"u_globalClippingMap", S1, {}},
+    {"u_globalClippingMapEnable", B, {0}},
+    {"u_flecksEnable", B, {0}},
+    {"u_flecksDiffuseColor", V3, {1, 1, 1}},
+    {"u_flecksSpecularColor", V3, {1, 1, 1}},
+    {"u_flecksSize", F, {0.5f}},
+    {"u_flecksDensity", F, {5.5f}},
+    {"u_patternEnable", B, {0}},
+    {"u_patternMap", S2, {}},
+    {"u_patternTransform", M3, {}},
+    {"u_patternAmount", F, {}},
+    {"u_diffuseMapEnable", B, {0}},
+    {"u_diffuseMap", S2, {}},
+    {"u_diffuseColor", V3, {0, 0, 0}},
+    {"u_diffuseTransform", M3, {}},
+    {"u_diffuseWeight", F, {0.5f}},
+    {"u_specularMapEnable", B, {0}},
+    {"u_specularMap", S2, {}},
+    {"u_specularColor", V3, {1, 1, 1}},
+    {"u_specularTransform", M3, {}},
+    {"u_roughMapEnable", B, {0}},
+    {"u_roughMap", S2, {}},
+    {"u_roughValue", F, {}},
+    {"u_roughTransform", M3, {}},
+    {"u_glossyValueU", F, {}},
+    {"u_glossyValueV", F, {}},
+    {"u_anisotropyMapEnable", B, {0}},
+    {"u_anisotropyMap", S2, {}},
+    {"u_anisotropyValue", F, {}},
+    {"u_anisotropyTransform", M3, {}},
+    {"u_anisoRotationMapEnable", B, {0}},
+    {"u_anisoRotationMap", S2, {}},
+    {"u_anisoRotationValue", F, {}},
+    {"u_anisoRotationTransform", M3, {}},
+    {"u_brdfCurvePower", F, {}},
+    {"u_brdf00Reflectivity", F, {}},
+    {"u_brdf90Reflectivity", F, {}},
+    {"u_cutoutsSwitcher", I, {}},
+    {"u_cutoutMap", S2, {}},
+    {"u_cutoutTransform", M3, {}},
+    {"u_cutoutsCenter", F, {}},
+    {"u_cutoutsSize", F, {}},
+    {"u_cutoutsSpace", F, {}},
+    {"u_uvScale", F, {1}},
+    {"u_otherScale", F, {}},
+    {"u_uvDefScale", F, {}},
+    {"u_cutoutAmount", F, {1}},
+    {"u_cosineUsesBump", B, {0}},
+    {"u_bumpSwitcher", I, {}},
+    {"u_metalPatternScale", F, {}},
+    {"u_reflectSwitcher", I, {}},
+    {"u_anisoSwitcher", I, {}},
+    {"u_anisoRotSwitcher", I, {}},
+    {"u_anisoColor", V3, {}},
+    {"u_reflectColor", V3, {}},
+    {"u_reflMapAmount", F, {}},
+    {"u_anisoMapAmount", F, {}},
+    {"u_anisorotMapAmount", F, {}},
+    {"u_brushMapEnable", B, {0}},
+    {"u_brushMap", S2, {}},
+    {"u_brushTransform", M3, {}},
+    {"u_breakMapEnable", B, {0}},
+    {"u_breakMap", S2, {}},
+    {"u_breakTransform", M3, {}},
+    {"u_bumpMapColorEnable", B, {0}},
+    {"u_bumpMapColor", S2, {}},
+    {"u_bumpMapColorTransform", M3, {}},
+    {"u_noiseanodized_tiling", V3, {1, 1, 1}},
+    {"u_bumpMapAmount", F, {1}},
+    {"u_patinaEnable", B, {0}},
+    {"u_patinaMap", S2, {}},
+    {"u_patinaColor", V3, {}},
+    {"u_patinaGlossy", F, {}},
+    {"u_patinaBrdf00Reflectivity", F, {1}},
+    {"u_reflectionHighlightOnly", B, {0}},
+    {"n_patinaPercent", F, {0}},
+    {"u_commonTintEnable", B, {0}},
+    {"u_commonTintColor", V4, {1, 1, 1, 1}},
+};
+// clang-format on
+
+TEST(MetalRegistration, EntryPointsMaskParametersThenVertexInputs) {
+    EXPECT_EQ(test::library().apiVersion("vexa_quor_Mtl_Metal"), 2724);
+    test::LoadedShader s("vexa_quor_Mtl_Metal");
+    ASSERT_TRUE(s.loaded());
+    EXPECT_EQ(s.material()->getType(), SHADER_TYPE_MATERIAL);
+    EXPECT_EQ(s.material()->getVersion(), SHADER_VERSION);
+
+    const auto& calls = s.manager.calls;
+    ASSERT_EQ(calls.size(), 1u + 78u + 3u);
+    EXPECT_EQ(calls[0].op, Registration::Op::Capabilities);
+    EXPECT_EQ(calls[0].mask, 15);
+    ASSERT_EQ(kRows.size(), 78u);
+    test::expectParameters(s.manager, 1, kRows);
+    const struct {
+        const char* name;
+        int kind;
+        int offset;
+    } inputs[] = {{"bitangent", VERTEX_INPUT_VEC3F, 0},
+                  {"tangent", VERTEX_INPUT_VEC3F, 12},
+                  {"uv", VERTEX_INPUT_VEC2F, 24}};
+    for (int i = 0; i < 3; ++i) {
+        const Registration& r = calls[79 + i];
+        EXPECT_EQ(r.op, Registration::Op::VertexInput) << i;
+        EXPECT_EQ(r.name, inputs[i].name);
+        EXPECT_EQ(r.vertexKind, inputs[i].kind);
+        EXPECT_EQ(r.vertexOffset, inputs[i].offset);
+    }
+}
+
+TEST(MetalRegistration, CopyTakesEveryFieldAndSharesTheTextures) {
+    testhost::ClipPlaneTexture planes({});
+    testhost::Texture2D map = testhost::Texture2D::constant(Vec4f{1, 0, 0, 1});
+    test::LoadedShader src("vexa_quor_Mtl_Metal");
+    test::LoadedShader dst("vexa_quor_Mtl_Metal");
+    src.sampler1D("u_globalClippingMap") = planes.sampler(5);
+    src.sampler2D("u_cutoutMap") = map.sampler(6);
+    src.sampler2D("u_patinaMap") = map.sampler(7);
+    // Every non-sampler field gets a value unlike its default.
+    float next = 0.5f;
+    for (const Registration& r : src.manager.params()) {
+        switch (r.kind) {
+            case ParamKind::Bool:
+                *static_cast<bool*>(r.address) = true;
+                break;
+            case ParamKind::Int:
+                *static_cast<int*>(r.address) = 7;
+                break;
+            case ParamKind::Sampler1D:
+            case ParamKind::Sampler2D:
+                break;
+            default: {
+                auto* f = static_cast<float*>(r.address);
+                for (std::size_t k = 0; k < testhost::kindSize(r.kind) / sizeof(float); ++k)
+                    f[k] = (next += 0.25f);
+            }
+        }
+    }
+    dst.material()->copy(src.material());
+    const auto srcParams = src.manager.params();
+    const auto dstParams = dst.manager.params();
+    ASSERT_EQ(srcParams.size(), dstParams.size());
+    for (std::size_t i = 0; i < srcParams.size(); ++i) {
+        const std::size_t n = testhost::kindSize(srcParams[i].kind);
+        EXPECT_EQ(std::memcmp(srcParams[i].address, dstParams[i].address, n), 0)
+            << srcParams[i].name;
+    }
+    EXPECT_EQ(dst.sampler2D("u_cutoutMap").texture, &map);
+    EXPECT_EQ(dst.sampler2D("u_patinaMap").texture, &map);
+    EXPECT_EQ(dst.sampler1D("u_globalClippingMap").texture, &planes);
+}
+
+}  // namespace
+}  // namespace oxa
