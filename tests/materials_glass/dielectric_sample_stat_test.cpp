@@ -40,7 +40,8 @@ void direction(double cosTheta, double phi, double* l) {
 }
 
 const double* view() {
-    static double v[3] = {kView.x, kView.y, kView.z};
+    static double v[3] = {static_cast<double>(kView.x), static_cast<double>(kView.y),
+                          static_cast<double>(kView.z)};
     return v;
 }
 

@@ -82,9 +82,9 @@ struct Ref {
 };
 
 inline void toDouble(const Vec3f& v, double* d) {
-    d[0] = v.x;
-    d[1] = v.y;
-    d[2] = v.z;
+    d[0] = static_cast<double>(v.x);
+    d[1] = static_cast<double>(v.y);
+    d[2] = static_cast<double>(v.z);
 }
 
 }  // namespace glasstest

@@ -68,8 +68,9 @@ TEST(GlassTerms, GeneralCasesMatchTheDefinitions) {
     for (const auto& c : cases) {
         double l[3];
         glasstest::toDouble(c.L, l);
-        const double fr = Ref::fr(v, l, c.a2);
-        const double ft = Ref::ft(v, l, c.n1, c.n2, c.a2);
+        const double a2 = static_cast<double>(c.a2);
+        const double fr = Ref::fr(v, l, a2);
+        const double ft = Ref::ft(v, l, static_cast<double>(c.n1), static_cast<double>(c.n2), a2);
         EXPECT_NEAR(glass::reflectionTerm(V, c.L, c.a2), fr, 1e-5 * (1 + fr));
         EXPECT_NEAR(glass::transmissionTerm(V, c.L, c.n1, c.n2, c.a2), ft, 1e-5 * (1 + ft));
     }
