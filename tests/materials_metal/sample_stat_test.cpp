@@ -1,0 +1,120 @@
+// Goodness of fit of the metal's sampled directions against the densities that scatterInvPdf
+// states, on a frame turned by the anisotropy rotation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "metal_fixture.h"
+#include "support/chi2.h"
+#include "testhost/ScriptedShaderAPI.h"
+
+namespace oxa {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kAngle = 0.6;
+constexpr double kAlphaX = 0.4;
+constexpr double kAlphaY = 0.24;  // anisotropy 0.6
+
+const Vec3f kIncident = metaltest::unit(0.3f, 0.2f, -1.0f);
+
+// A world direction in the turned frame T = (cos a, sin a, 0), B = (-sin a, cos a, 0), N = z.
+void toLocal(const Vec3f& v, double out[3]) {
+    const double c = std::cos(kAngle);
+    const double s = std::sin(kAngle);
+    const double x = static_cast<double>(v.x);
+    const double y = static_cast<double>(v.y);
+    out[0] = c * x + s * y;
+    out[1] = -s * x + c * y;
+    out[2] = static_cast<double>(v.z);
+}
+
+// Solid-angle density of the Ward lobe's reflected direction, from the half-vector density
+// exp(-tan^2 (cos^2 phi / ax^2 + sin^2 phi / ay^2)) / (pi ax ay cos^3) over 4 |I.h|.
+double wardDensity(double cosTheta, double phi) {
+    const double st = std::sqrt(std::max(0.0, 1 - cosTheta * cosTheta));
+    const double L[3] = {st * std::cos(phi), st * std::sin(phi), cosTheta};
+    double I[3];
+    toLocal(kIncident, I);
+    double h[3] = {L[0] - I[0], L[1] - I[1], L[2] - I[2]};
+    const double l = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
+    for (double& c : h) c /= l;
+    if (h[2] <= 0) return 0.0;
+    const double tan2 = (h[0] * h[0] + h[1] * h[1]) / (h[2] * h[2]);
+    const double r2 = h[0] * h[0] + h[1] * h[1];
+    const double cos2phi = r2 > 0 ? h[0] * h[0] / r2 : 1.0;
+    const double e =
+        std::exp(-tan2 * (cos2phi / (kAlphaX * kAlphaX) + (1 - cos2phi) / (kAlphaY * kAlphaY)));
+    const double ph = e / (kPi * kAlphaX * kAlphaY * h[2] * h[2] * h[2]);
+    const double ih = std::fabs(I[0] * h[0] + I[1] * h[1] + I[2] * h[2]);
+    return ph / (4 * ih);
+}
+
+vexa_quor_Mtl_Metal material(bool diffuse) {
+    vexa_quor_Mtl_Metal m = metaltest::polished(0.6f);
+    m.u_roughValue = static_cast<float>(kAlphaX);
+    m.u_anisotropyValue = 0.6f;
+    m.u_anisoRotationValue = static_cast<float>(kAngle);
+    if (diffuse) m.u_diffuseColor = Vec3f{0.5f, 0.5f, 0.5f};
+    return m;
+}
+
+std::vector<Vec3f> draw(const vexa_quor_Mtl_Metal& m, bool specularOnly, long attempts,
+                        int expectedType) {
+    testhost::ScriptedShaderAPI api;
+    std::vector<Vec3f> dirs;
+    for (long i = 0; i < attempts; ++i) {
+        ShadeState s = metaltest::metalState();
+        s.rayDir = kIncident;
+        if (specularOnly) {
+            s.reflectLobes[DIFFUSE] = false;
+            s.reflectLobes[GLOSSY] = false;
+        }
+        m.sample(&api, s);
+        api.clearLog();
+        if (s.scatterType == SCATTER_INVALID) continue;
+        EXPECT_EQ(s.scatterType, expectedType);
+        double l[3];
+        toLocal(s.scatterDir, l);
+        dirs.push_back(
+            Vec3f{static_cast<float>(l[0]), static_cast<float>(l[1]), static_cast<float>(l[2])});
+    }
+    return dirs;
+}
+
+TEST(MetalSampleStatistics, SpecularOnlyDirectionsFollowTheWardDensity) {
+    const long n = 200000;
+    const auto dirs = draw(material(true), true, n, SCATTER_REFLECT_SPECULAR);
+    test::Chi2Options o;
+    o.cosMin = 0.0;
+    const test::Chi2Result r = test::chi2Directions(dirs, n, wardDensity, o);
+    EXPECT_GT(r.pValue, 0.001) << r.summary;
+}
+
+TEST(MetalSampleStatistics, MixtureDirectionsFollowTheMixtureDensity) {
+    const long n = 200000;
+    const auto dirs = draw(material(true), false, n, SCATTER_REFLECT_GLOSSY);
+    test::Chi2Options o;
+    o.cosMin = 0.0;
+    const auto mixture = [](double c, double phi) {
+        return 0.5 * c / kPi + 0.5 * wardDensity(c, phi);
+    };
+    const test::Chi2Result r = test::chi2Directions(dirs, n, mixture, o);
+    EXPECT_GT(r.pValue, 0.001) << r.summary;
+    // The glossy density alone does not fit the mixture.
+    EXPECT_LT(test::chi2Directions(dirs, n, wardDensity, o).pValue, 1e-6);
+}
+
+TEST(MetalSampleStatistics, PureMetalMixtureIsTheWardDensity) {
+    const long n = 100000;
+    const auto dirs = draw(material(false), false, n, SCATTER_REFLECT_GLOSSY);
+    test::Chi2Options o;
+    o.cosMin = 0.0;
+    const test::Chi2Result r = test::chi2Directions(dirs, n, wardDensity, o);
+    EXPECT_GT(r.pValue, 0.001) << r.summary;
+}
+
+}  // namespace
+}  // namespace oxa
