@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "host/IShaderAPI.h"
 #include "host/ShadeState.h"
 #include "library/frame_routines.h"
 #include "runtime/constants.h"
@@ -122,6 +123,27 @@ inline float transmissionTerm(const Vec3f& V, const Vec3f& L, float n1, float n2
         }
     }
     return g;
+}
+
+// The light loop of the glass materials: the highlights fr and ft of every light sample that may
+// have a specular term, split by the reflectance F and weighted by the terminator ramp on the
+// unbumped normal N, added to `directSpecular`. The list is asked for at P about `frameNormal`.
+inline void addLightHighlights(IShaderAPI* api, const Frame& frame, const Vec3f& P,
+                               const Vec3f& frameNormal, const Vec3f& N, const Vec3f& V, float n1,
+                               float n2, float a2, float F, Vec4f& directSpecular) {
+    for (const LightSample* s = api->getLightSamples(0, P, frameNormal); s != nullptr;
+         s = s->next) {
+        if (s->kind == LIGHT_KIND_DIFFUSE_ONLY) continue;
+        const Vec3f& d = s->direction;
+        const Vec3f L = toLocal(frame, d);
+        const float fr = reflectionTerm(V, L, a2);
+        const float ft = transmissionTerm(V, L, n1, n2, a2);
+        const float w = terminatorRamp(dot(N, d)) * s->weight;
+        const float v = w * (ft * (1.0f - F) + F * fr);
+        directSpecular.x += v * s->radiance.x;
+        directSpecular.y += v * s->radiance.y;
+        directSpecular.z += v * s->radiance.z;
+    }
 }
 
 // Absorption along a path of length d: 10^(-d * coef), channel by channel.

@@ -177,18 +177,7 @@ void vexa_quor_Mtl_Dielectric::f_calculateColors(
     const float r = roughness(api, state);
 
     // 7. Light loop: the highlights of every light sample that may have a specular term.
-    for (const LightSample* s = api->getLightSamples(0, P, Nf); s != nullptr; s = s->next) {
-        if (s->kind == LIGHT_KIND_DIFFUSE_ONLY) continue;
-        const Vec3f& d = s->direction;
-        const Vec3f L = glass::toLocal(frame, d);
-        const float fr = glass::reflectionTerm(V, L, r);
-        const float ft = glass::transmissionTerm(V, L, n1, n2, r);
-        const float w = terminatorRamp(dot(N, d)) * s->weight;
-        const float v = w * (ft * (1.0f - F) + F * fr);
-        directSpecular.x += v * s->radiance.x;
-        directSpecular.y += v * s->radiance.y;
-        directSpecular.z += v * s->radiance.z;
-    }
+    glass::addLightHighlights(api, frame, P, Nf, N, V, n1, n2, r, F, directSpecular);
 
     // 8. Reflection, traced for a ray entering the glass only.
     Vec3f wR{0.0f, 0.0f, 0.0f};

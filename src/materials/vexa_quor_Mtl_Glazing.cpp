@@ -32,18 +32,7 @@ void vexa_quor_Mtl_Glazing::f_calculateColors(IShaderAPI* api, const ShadeState&
     const float Fr = reflectance();
 
     // 2. Light loop, with the same index on both sides of the sheet.
-    for (const LightSample* s = api->getLightSamples(0, P, N); s != nullptr; s = s->next) {
-        if (s->kind == LIGHT_KIND_DIFFUSE_ONLY) continue;
-        const Vec3f& d = s->direction;
-        const Vec3f L = glass::toLocal(frame, d);
-        const float fr = glass::reflectionTerm(V, L, u_rough);
-        const float ft = glass::transmissionTerm(V, L, 1.0f, 1.0f, u_rough);
-        const float w = terminatorRamp(dot(N, d)) * s->weight;
-        const float v = w * (ft * (1.0f - Fr) + Fr * fr);
-        directSpecular.x += v * s->radiance.x;
-        directSpecular.y += v * s->radiance.y;
-        directSpecular.z += v * s->radiance.z;
-    }
+    glass::addLightHighlights(api, frame, P, N, N, V, 1.0f, 1.0f, u_rough, Fr, directSpecular);
 
     // 3. Sharp reflection, alike from either side.
     const Vec3f R = reflectionBend(I, N, Ng);
