@@ -462,6 +462,16 @@ float vexa_quor_Mtl_Metal::scatterCosine(const ShadeState& state, const Vec3f& L
     return u_cosineUsesBump ? L.z : dot(world, state.normal);
 }
 
+void vexa_quor_Mtl_Metal::scatterLobes(IShaderAPI* api, const ShadeState& state,
+                                       const Vec3f& localIncident, float& ax, float& ay,
+                                       Vec3f& lobeDiffuse, Vec3f& lobeSpecular) const {
+    const float p = patinaAmount(api, state);
+    lobeWidths(api, state, p, ax, ay);
+    lobeDiffuse = Vec3f{p, p, p};
+    lobeSpecular = u_specularColor;
+    f_computeWardLobeColors(api, state, localIncident, lobeDiffuse, lobeSpecular);
+}
+
 void vexa_quor_Mtl_Metal::transfer(IShaderAPI* api, ShadeState& state) const {
     OXA_CLIPPING_TEST(state);
     Frame shadingFrame;
@@ -478,13 +488,11 @@ void vexa_quor_Mtl_Metal::transfer(IShaderAPI* api, ShadeState& state) const {
     }
 
     // 3.
-    const float p = patinaAmount(api, state);
     float ax;
     float ay;
-    lobeWidths(api, state, p, ax, ay);
-    Vec3f lobeDiffuse{p, p, p};
-    Vec3f lobeSpecular = u_specularColor;
-    f_computeWardLobeColors(api, state, localIncident, lobeDiffuse, lobeSpecular);
+    Vec3f lobeDiffuse;
+    Vec3f lobeSpecular;
+    scatterLobes(api, state, localIncident, ax, ay, lobeDiffuse, lobeSpecular);
 
     // 4.
     const float cosine = scatterCosine(state, localLight, state.scatterDir);
@@ -513,13 +521,11 @@ void vexa_quor_Mtl_Metal::sample(IShaderAPI* api, ShadeState& state) const {
     }
 
     // 2.
-    const float p = patinaAmount(api, state);
     float ax;
     float ay;
-    lobeWidths(api, state, p, ax, ay);
-    Vec3f lobeDiffuse{p, p, p};
-    Vec3f lobeSpecular = u_specularColor;
-    f_computeWardLobeColors(api, state, localIncident, lobeDiffuse, lobeSpecular);
+    Vec3f lobeDiffuse;
+    Vec3f lobeSpecular;
+    scatterLobes(api, state, localIncident, ax, ay, lobeDiffuse, lobeSpecular);
 
     // 3. Neither diffuse nor glossy requested: the Ward lobe alone, reported as specular.
     if (!state.reflectLobes[GLOSSY] && !state.reflectLobes[DIFFUSE]) {

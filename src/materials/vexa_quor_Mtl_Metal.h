@@ -155,6 +155,10 @@ private:
     float defaultAngle(IShaderAPI* api, const ShadeState& state) const;
     // The frame of sample and transfer: no finish modes, the default angle only.
     void scatterFrame(IShaderAPI* api, const ShadeState& state, Frame& shadingFrame) const;
+    // Patina, widths and lobe colours of sample and transfer: the specular colour is always
+    // "u_specularColor".
+    void scatterLobes(IShaderAPI* api, const ShadeState& state, const Vec3f& localIncident,
+                      float& ax, float& ay, Vec3f& lobeDiffuse, Vec3f& lobeSpecular) const;
     // The scattering cosine of the local direction L whose world direction is `world`.
     float scatterCosine(const ShadeState& state, const Vec3f& L, const Vec3f& world) const;
 };
