@@ -577,14 +577,18 @@ void vexa_quor_Mtl_Metal::sample(IShaderAPI* api, ShadeState& state) const {
             state.scatterType = SCATTER_INVALID;
             return;
         }
-        const float hx = h.x / ax;
-        const float hy = h.y / ay;
+        // Widths kept above zero as in the light loop: with the default roughness a diffuse
+        // metal would otherwise leave a value that is not a number here.
+        const float wx = positiveWidth(ax);
+        const float wy = positiveWidth(ay);
+        const float hx = h.x / wx;
+        const float hy = h.y / wy;
         const float E = expf(-(hx * hx + hy * hy) / (h.z * h.z));
-        const float k = 1.0f / (((ax * 12.566372f) * ay) * sqrtf(-li.z * L.z));
+        const float k = 1.0f / (((wx * 12.566372f) * wy) * sqrtf(-li.z * L.z));
         state.scatterBsdf = Vec3f{(lobeSpecular.x * k) * E + lobeDiffuse.x * INV_PI,
                                   (lobeSpecular.y * k) * E + lobeDiffuse.y * INV_PI,
                                   (lobeSpecular.z * k) * E + lobeDiffuse.z * INV_PI};
-        pdfLobe = E / ((((12.566372f * ax) * ay) * -dot(li, h)) * ((h.z * h.z) * h.z));
+        pdfLobe = E / ((((12.566372f * wx) * wy) * -dot(li, h)) * ((h.z * h.z) * h.z));
     }
 
     // 4.4. Both lobes: the mixture density of L.

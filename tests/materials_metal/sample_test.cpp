@@ -218,6 +218,20 @@ TEST(MetalTransfer, DefaultsGiveANumber) {
     EXPECT_TRUE(std::isfinite(s.scatterBsdf.y));
 }
 
+TEST(MetalSample, DiffuseMetalAtTheDefaultWidthsGivesANumber) {
+    // Roughness and anisotropy at their default 0: the cosine branch still evaluates a finite
+    // value (the Ward term of a zero specular colour is zero), and a direction away from the
+    // mirror has no Ward density, so the draw is invalid.
+    vexa_quor_Mtl_Metal m;
+    m.u_diffuseColor = Vec3f{0.5f, 0.5f, 0.5f};
+    testhost::ScriptedShaderAPI api;
+    api.randoms = {0.3f, 0.8f, 0.3f};
+    ShadeState s = scatterState(metaltest::unit(0.1f, 0.0f, -1.0f));
+    m.sample(&api, s);
+    EXPECT_EQ(s.scatterType, SCATTER_INVALID);
+    EXPECT_NEAR(s.scatterBsdf.x, 0.5 / kPi, 1e-7);
+}
+
 TEST(MetalTransmission, CutoutFilter) {
     testhost::Texture2D quarter = testhost::Texture2D::constant(Vec4f{0.2f, 0.25f, 0.3f, 1});
     vexa_quor_Mtl_Metal m;

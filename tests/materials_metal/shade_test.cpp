@@ -402,6 +402,28 @@ TEST(MetalShade, IndirectLightNeedsADiffuseColourAndLight) {
     EXPECT_TRUE(api.callsOf("getIndirectDiffuse").empty());
 }
 
+TEST(MetalShade, PatinaShareFollowsItsPercentage) {
+    // The patina noise lies in [0, 1]: 0 % gives no patina anywhere, 100 % patina everywhere.
+    vexa_quor_Mtl_Metal m;
+    m.u_patinaEnable = true;
+    m.u_diffuseColor = Vec3f{0.5f, 0.5f, 0.5f};
+    m.u_patinaColor = Vec3f{0.2f, 0.4f, 0.6f};
+    for (const float c : {-1.0f, 0.0f, 0.6f, 1.0f}) {
+        testhost::ScriptedShaderAPI api;
+        api.noise = [c](const Vec4f&) { return c; };
+        const ShadeState s = metalState();
+        m.n_patinaPercent = 0.0f;
+        MaterialColors out = colours(m, api, s);
+        test::expectVec(out.directDiffuseWeight, Vec3f{0.5f, 0.5f, 0.5f}, "no patina");
+        // Full patina: its colour, and its reflectivity 1 replaces r0 (with r90 0 and a curve
+        // power of 0 the reflectivity is r90, so the colour is not darkened).
+        m.n_patinaPercent = 1.0f;
+        out = colours(m, api, s);
+        metaltest::expectNearVec(out.directDiffuseWeight, Vec3f{0.2f, 0.4f, 0.6f}, 1e-7f,
+                                 "all patina");
+    }
+}
+
 TEST(MetalShade, SumTintAndAlpha) {
     vexa_quor_Mtl_Metal m;
     m.u_diffuseColor = Vec3f{0.5f, 0.5f, 0.5f};
