@@ -6,7 +6,6 @@
 
 #include "library/frame_routines.h"
 #include "library/noise.h"
-#include "library/noise_bump.h"
 #include "library/texture_lookup.h"
 #include "library/xyz_generator.h"
 #include "materials/glass_terms.h"
@@ -61,19 +60,27 @@ void vexa_quor_Mtl_Dielectric::noiseBump(IShaderAPI* api, const ShadeState& stat
     // The domain: the position turned about z, y and x, then scaled by the tiling.
     const Vec3f q = f_vexa_quor_XYZGenerator(api, state, 1, P, M, none, u_procedureMapTiling,
                                              Vec3f{-0.6f, -0.6f, 0.5f}, 0.0f, 0.0f);
-    // Size 2.6, two levels, black to white: the difference quotients along T, B and N.
-    const Vec3f g = f_noiseEvalNormalPerturb(
-        api, state, q, 2.6f, 2.0f, false, none, none, Vec4f{0.0f, 0.0f, 0.0f, 1.0f},
-        Vec4f{1.0f, 1.0f, 1.0f, 1.0f}, false, none, none, NOISE_TYPE_REGULAR, 0.0f, 0.0f, 1.0f,
-        Vec3f{0.5f, 0.5f, 0.5f}, frame[0], frame[1], frame[2]);
-    const float k = u_procedureMapAmount;
+    // The noise bump of size 2.6 over a footprint of 0.5, black to white, with its constants
+    // fixed: one over the size, two levels, band width 0.03846154 and the grey contrast folded
+    // into the amount. The rounding of these constants is this material's own; do not route it
+    // through the general noise bump.
+    const Vec3f s{q.x * 0.3846154f, q.y * 0.3846154f, q.z * 0.3846154f};
+    const auto n = [&](const Vec3f& x) {
+        return f_noiseFunction(api, state, x, 2.0f, 0.03846154f, NOISE_MEAN, NOISE_TYPE_REGULAR,
+                               0.0f, 0.0f, 1.0f, 0.1256065f);
+    };
     const Vec3f& T = frame[0];
     const Vec3f& B = frame[1];
     const Vec3f N = frame[2];
+    const float n0 = n(s);
+    const float gT = (n(Vec3f{s.x + 0.1f * T.x, s.y + 0.1f * T.y, s.z + 0.1f * T.z}) - n0) / 0.1f;
+    const float gB = (n(Vec3f{s.x + 0.1f * B.x, s.y + 0.1f * B.y, s.z + 0.1f * B.z}) - n0) / 0.1f;
+    const float gN = (n(Vec3f{s.x + 0.1f * N.x, s.y + 0.1f * N.y, s.z + 0.1f * N.z}) - n0) / 0.1f;
+    const float k = u_procedureMapAmount * (3.0f * ONE_THIRD - 0.0f);
     // N is deliberately left unnormalised here.
-    frame[2] = Vec3f{N.x + k * ((g.x * T.x + g.y * B.x) + g.z * N.x),
-                     N.y + k * ((g.x * T.y + g.y * B.y) + g.z * N.y),
-                     N.z + k * ((g.x * T.z + g.y * B.z) + g.z * N.z)};
+    frame[2] = Vec3f{N.x + k * ((gT * T.x + gB * B.x) + gN * N.x),
+                     N.y + k * ((gT * T.y + gB * B.y) + gN * N.y),
+                     N.z + k * ((gT * T.z + gB * B.z) + gN * N.z)};
     f_basisOrthonormalize(api, state, frame);
 }
 

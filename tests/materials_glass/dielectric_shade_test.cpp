@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "glass_fixture.h"
+#include "library/noise.h"
+#include "library/xyz_generator.h"
 #include "materials/vexa_quor_Mtl_Dielectric.h"
 #include "runtime/runtime.h"
 #include "support/shader_fixture.h"
@@ -368,6 +370,46 @@ TEST(DielectricFrame, NoiseBumpOnlyForProcedureOne) {
     m.u_procedureMapAmount = 0.0f;
     ScriptedShaderAPI quiet;
     test::expectVec(frameOf(m, quiet, s).N, s.normal, "N at amount 0");
+}
+
+TEST(DielectricFrame, NoiseBumpArithmetic) {
+    // The bump with the class's fixed constants: q scaled by 0.3846154, two levels, band width
+    // 0.03846154, difference quotients along T, B and N, and k = amount × (3 × ONE_THIRD − 0)
+    // multiplying their sum.
+    vexa_quor_Mtl_Dielectric m;
+    m.u_procedureMapAmount = 0.7f;
+    m.u_procedureMapTiling = Vec3f{1.5f, 1.0f, 0.5f};
+    ShadeState s = glassState();
+    s.position = Vec3f{0.3f, 0.7f, 0.2f};
+    ScriptedShaderAPI flat;
+    const FrameOut unbumped = frameOf(m, flat, s);
+    m.u_procedureMapEnable = 1;
+    ScriptedShaderAPI api;
+    const FrameOut f = frameOf(m, api, s);
+
+    ScriptedShaderAPI ref;
+    Mat3f M;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) M[3 * r + c] = s.objectToWorld[4 * r + c];
+    const Vec3f q =
+        f_vexa_quor_XYZGenerator(&ref, s, 1, s.position, M, Vec4f{0, 0, 0, 0},
+                                 m.u_procedureMapTiling, Vec3f{-0.6f, -0.6f, 0.5f}, 0.0f, 0.0f);
+    const Vec3f x{q.x * 0.3846154f, q.y * 0.3846154f, q.z * 0.3846154f};
+    const auto n = [&](const Vec3f& p) {
+        return f_noiseFunction(&ref, s, p, 2.0f, 0.03846154f, NOISE_MEAN, 0, 0.0f, 0.0f, 1.0f,
+                               0.1256065f);
+    };
+    const Vec3f T = unbumped.T, B = unbumped.B, N = unbumped.N;
+    const float n0 = n(x);
+    const float gT = (n(Vec3f{x.x + 0.1f * T.x, x.y + 0.1f * T.y, x.z + 0.1f * T.z}) - n0) / 0.1f;
+    const float gB = (n(Vec3f{x.x + 0.1f * B.x, x.y + 0.1f * B.y, x.z + 0.1f * B.z}) - n0) / 0.1f;
+    const float gN = (n(Vec3f{x.x + 0.1f * N.x, x.y + 0.1f * N.y, x.z + 0.1f * N.z}) - n0) / 0.1f;
+    const float k = 0.7f * 0.99999994f;
+    const Vec3f want{N.x + k * ((gT * T.x + gB * B.x) + gN * N.x),
+                     N.y + k * ((gT * T.y + gB * B.y) + gN * N.y),
+                     N.z + k * ((gT * T.z + gB * B.z) + gN * N.z)};
+    test::expectVec(f.N, want, "bumped N");
+    EXPECT_EQ(api.callsOf("getNoise4").size(), ref.callsOf("getNoise4").size());
 }
 
 }  // namespace
