@@ -48,6 +48,28 @@ TEST(MetalSample, FromBehindTheFrame) {
     test::expectVec(s.scatterBsdf, Vec3f{0, 0, 0}, "bsdf");
 }
 
+TEST(MetalSample, HostCallsInTheirOrder) {
+    vexa_quor_Mtl_Metal m = polished(0.6f);
+    m.u_diffuseColor = Vec3f{0.5f, 0.5f, 0.5f};
+    m.u_patinaEnable = true;
+    m.n_patinaPercent = 0.5f;
+    testhost::ScriptedShaderAPI api;
+    ShadeState s = scatterState(metaltest::unit(0.1f, 0.2f, -1.0f));
+    m.sample(&api, s);
+    EXPECT_EQ(api.ops(), (std::vector<std::string>{"getNoise2", "getNoise2", "getNoise2",
+                                                   "getNoise2", "getRandom1", "getRandom2"}));
+    // transfer asks for the patina only once the directions pass.
+    api.clearLog();
+    s.scatterDir = metaltest::unit(0.1f, 0.2f, 1.0f);
+    m.transfer(&api, s);
+    EXPECT_EQ(api.callsOf("getNoise2").size(), 4u);
+    api.clearLog();
+    s.scatterDir = metaltest::unit(0.1f, 0.2f, -1.0f);
+    m.transfer(&api, s);
+    EXPECT_TRUE(api.log.empty());
+    EXPECT_EQ(s.scatterCos, 0.0f);
+}
+
 TEST(MetalSample, SpecularOnlyIsTheWardLobeAlone) {
     vexa_quor_Mtl_Metal m = polished(0.5f);
     m.u_diffuseColor = Vec3f{0.6f, 0.6f, 0.6f};
