@@ -53,7 +53,8 @@ inline double wardLobe(const Vec3f& I, const Vec3f& L, double ax, double ay) {
     const double hy = static_cast<double>(L.y) - static_cast<double>(I.y);
     const double hz = static_cast<double>(L.z) - static_cast<double>(I.z);
     const double e = std::exp(-((hx / ax) * (hx / ax) + (hy / ay) * (hy / ay)) / (hz * hz));
-    return e / (4.0 * M_PI * ax * ay * std::sqrt(-static_cast<double>(I.z) * static_cast<double>(L.z)));
+    return e /
+           (4.0 * M_PI * ax * ay * std::sqrt(-static_cast<double>(I.z) * static_cast<double>(L.z)));
 }
 
 inline void expectNearVec(const Vec3f& got, const Vec3f& want, float tol, const char* what) {
