@@ -197,17 +197,57 @@ const Preset kPresets[] = {
     // Written ahead of the classes, from their parameter tables: the Ward variants start from
     // the Ward preset, the physically based lights get their placement and a colour for the
     // scene's distances.
-    {"vexa_quor_Mtl_Ward_120b7820", "the Ward preset with its noise graph", applyWard, {}},
+    {"vexa_quor_Mtl_Ward_120b7820",
+     "the Ward highlight over a diffuse colour from its noise node: blue blotches on orange",
+     [](Params& p, Textures& t) {
+         applyWard(p, t);
+         p.set("u_diffuseMapEnable", true);
+         p.set("_ward_diffuse_color_Noise_type", 1);
+         p.set("_ward_diffuse_color_Noise_levels", 4.0f);
+         p.set("_ward_diffuse_color_Noise_size", 0.15f);
+         p.set("_ward_diffuse_color_Noise_thresholdLow", 0.3f);
+         p.set("_ward_diffuse_color_Noise_thresholdHigh", 0.7f);
+         p.set("_ward_diffuse_color_Noise_color1", Vec4f{0.8f, 0.35f, 0.1f, 1.0f});
+         p.set("_ward_diffuse_color_Noise_color2", Vec4f{0.1f, 0.3f, 0.8f, 1.0f});
+         p.set("u_roughValue", 0.2f);
+     }, {}},
     {"vexa_quor_Mtl_Ward_33632204", "the Ward preset with its nested-noise graphs", applyWard, {}},
     {"vexa_quor_Mtl_Ward_5592d496", "the Ward preset with its bitmap normal graph", applyWard, {}},
-    {"vexa_quor_Mtl_Ward_5ba0bfff", "the Ward preset with its noise-normal graph", applyWard, {}},
+    {"vexa_quor_Mtl_Ward_5ba0bfff",
+     "grey Ward material whose normal is rippled by its noise node: a broken-up highlight",
+     [](Params& p, Textures& t) {
+         applyWard(p, t);
+         p.set("u_diffuseColor", Vec3f{0.6f, 0.6f, 0.6f});
+         p.set("u_roughValue", 0.1f);
+         p.set("u_normal0MapEnable", true);
+         p.set("u_normal0Amount", 0.15f);
+         p.set("_ward_normal0_map_Noise_type", 2);
+         p.set("_ward_normal0_map_Noise_levels", 3.0f);
+         p.set("_ward_normal0_map_Noise_size", 0.25f);
+         p.set("_ward_normal0_map_Noise_thresholdHigh", 1.0f);
+         p.set("_ward_normal0_map_Noise_color1", Vec4f{0.0f, 0.0f, 1.0f, 1.0f});
+         p.set("_ward_normal0_map_Noise_color2", Vec4f{0.4f, 0.4f, 1.0f, 1.0f});
+     }, {}},
     {"vexa_quor_Mtl_Ward_82261344", "the Ward preset with its cut-out graph", applyWard, {}},
     {"vexa_quor_Mtl_Ward_aa598cb4", "the Ward preset with its noise-over-bitmap graphs", applyWard,
      {}},
     {"vexa_quor_Mtl_Ward_b9aac246", "the Ward preset with its noise-over-tiles graph", applyWard,
      {}},
-    {"vexa_quor_Mtl_Ward_ccb3a2e6", "the Ward preset with its noise-over-bitmaps graph", applyWard,
-     {}},
+    {"vexa_quor_Mtl_Ward_ccb3a2e6",
+     "the Ward highlight over noise that blends a checker and a uv gradient",
+     [](Params& p, Textures& t) {
+         applyWard(p, t);
+         p.set("u_diffuseMapEnable", true);
+         p.set("_ward_diffuse_color_Noise_size", 0.5f);
+         p.set("_ward_diffuse_color_Noise_thresholdLow", 0.4f);
+         p.set("_ward_diffuse_color_Noise_thresholdHigh", 0.6f);
+         p.texture("_ward_diffuse_color_Noise_color1_UnifiedBitmap_texture", &t.checker);
+         p.set("_ward_diffuse_color_Noise_color1_UnifiedBitmap_amount", 1.0f);
+         p.set("_ward_diffuse_color_Noise_color1_UnifiedBitmap_gain", Vec3f{1.0f, 1.0f, 1.0f});
+         p.texture("_ward_diffuse_color_Noise_color2_UnifiedBitmap_texture", &t.gradient);
+         p.set("_ward_diffuse_color_Noise_color2_UnifiedBitmap_amount", 1.0f);
+         p.set("_ward_diffuse_color_Noise_color2_UnifiedBitmap_gain", Vec3f{1.0f, 1.0f, 1.0f});
+     }, {}},
     {"vexa_quor_Mtl_Ward_f05db29e", "the Ward preset with its tile graph", applyWard, {}},
     {"vexa_quor_Lgt_Direction", "a distant white sun from the upper left: parallel hard shadow",
      [](Params&, Textures&) {},
@@ -235,7 +275,69 @@ const Preset kPresets[] = {
          p.identity("webRotationMatrix");
      }, {Placement::Point, {0.0f, 5.0f, 1.5f}, {0.0f, -1.0f, 0.0f}, 0.0f}},
     {"vexa_quor_Env_Sky", "the daylight sky with its sun to the upper left, behind a mirror sphere",
-     [](Params& p, Textures&) { p.set("adj_sun_direction", Vec3f{-0.45f, -0.55f, 0.7f}); }, {}},
+     [](Params& p, Textures&) {
+         p.set("adj_sun_direction", Vec3f{-0.45f, -0.55f, 0.7f});
+         // The model is in physical units, tens of times brighter than the scene's lights.
+         p.set("multiplier", 0.025f);
+         p.set("night_color", Vec4f{0.02f, 0.02f, 0.02f, 1.0f});
+         p.set("sun_disk_scale", 3.0f);
+     }, {}},
+    // --- the physically based materials
+    {"vexa_quor_Mtl_Dielectric",
+     "green-tinted solid glass: refraction of the ground, a rim reflection, absorption inside",
+     [](Params& p, Textures&) {
+         p.identityAll();
+         p.set("u_ior", 1.5f);
+         p.set("u_reflectance", 0.04f);
+         p.set("u_falloffEnable", true);
+         p.set("u_absorptionCoef", Vec3f{0.8f, 0.2f, 0.4f});
+     }, {}},
+    {"vexa_quor_Mtl_Glazing", "a thin sheet of slightly green glass: faint reflections, see-through",
+     [](Params& p, Textures&) {
+         p.identityAll();
+         p.set("u_reflectance", 0.3f);
+         p.set("u_refractColor", Vec3f{0.85f, 0.95f, 0.9f});
+         p.set("u_rough", 0.001f);
+     }, {}},
+    {"vexa_quor_Mtl_Metal",
+     "polished anisotropic metal with a patina of verdigris and a fine finish bump",
+     [](Params& p, Textures&) {
+         p.identityAll();
+         p.set("u_brdfCurvePower", 5.0f);
+         p.set("u_brdf00Reflectivity", 0.6f);
+         p.set("u_brdf90Reflectivity", 1.0f);
+         p.set("u_roughValue", 0.15f);
+         p.set("u_anisotropyValue", 0.4f);
+         p.set("u_anisoRotationValue", 0.5f);
+         p.set("u_glossyValueU", 0.1f);
+         p.set("u_glossyValueV", 0.04f);
+         p.set("u_diffuseColor", Vec3f{0.05f, 0.05f, 0.05f});
+         p.set("u_patinaEnable", true);
+         p.set("n_patinaPercent", 0.35f);
+         p.set("u_patinaColor", Vec3f{0.25f, 0.55f, 0.45f});
+         p.set("u_patinaGlossy", 0.5f);
+     }, {}},
+    {"vexa_quor_Mtl_MetallicPaint",
+     "deep red paint: a clear-coat reflection towards the rim, flakes and a blue pearl sheen",
+     [](Params& p, Textures&) {
+         p.identityAll();
+         p.set("u_topcoatEnable", true);
+         p.set("u_baseColor", Vec4f{0.6f, 0.05f, 0.05f, 1.0f});
+         p.set("u_baseCurvePower", 5.0f);
+         p.set("u_base00Reflectivity", 0.05f);
+         p.set("u_base90Reflectivity", 1.0f);
+         p.set("u_baseRoughValue", 0.15f);
+         p.set("u_topcoatRoughValue", 0.02f);
+         p.set("u_flecksEnable", true);
+         p.set("u_flecksSize", 0.05f);
+         p.set("u_flecksColor", Vec4f{1.0f, 0.9f, 0.7f, 1.0f});
+         p.set("u_pearl", 1);
+         p.set("u_pearlColor", Vec4f{0.2f, 0.3f, 0.8f, 0.0f});
+         p.set("u_finish", 1);
+         p.set("u_finishPeelamount", 0.3f);
+     }, {}},
+    {"vexa_quor_Mtl_Mirror", "a slightly warm sharp mirror of the scene",
+     [](Params& p, Textures&) { p.set("u_tintColor", Vec3f{0.9f, 0.9f, 0.85f}); }, {}},
 };
 // clang-format on
 
