@@ -1,0 +1,60 @@
+// The nested-noise graph of a Ward variant input: a root Noise node whose two colour slots are
+// Noise nodes, each mixing two UnifiedBitmap nodes. The bitmaps read the node uv they are
+// handed, every Noise node the texture point, each through its own matrix and size.
+#pragma once
+
+#include "host/IShaderAPI.h"
+#include "host/ShadeState.h"
+#include "library/graph_nodes.h"
+
+// The graph's 41 parameters on `input` (e.g. _ward_normal0_map), level by level from the root:
+// the root, its color1 and color2 Noise nodes, then the four bitmaps.
+// clang-format off
+#define OXA_NESTED_NOISE_PARAMS(P, input)                                          \
+    OXA_NOISE_FED_PARAMS(P, input##_Noise)                                         \
+    OXA_NOISE_FED_PARAMS(P, input##_Noise_color1_Noise)                            \
+    OXA_NOISE_FED_PARAMS(P, input##_Noise_color2_Noise)                            \
+    OXA_UNIFIED_BITMAP_PARAMS(P, input##_Noise_color1_Noise_color1_UnifiedBitmap)  \
+    OXA_UNIFIED_BITMAP_PARAMS(P, input##_Noise_color1_Noise_color2_UnifiedBitmap)  \
+    OXA_UNIFIED_BITMAP_PARAMS(P, input##_Noise_color2_Noise_color1_UnifiedBitmap)  \
+    OXA_UNIFIED_BITMAP_PARAMS(P, input##_Noise_color2_Noise_color2_UnifiedBitmap)
+// clang-format on
+
+// The graph colour at node uv `s` and point `p`, from the fields of `obj` on `input`. Inputs
+// are evaluated before the node they feed, a node's color2 before its color1: the host sees
+// the color2 branch's noise first, then the color1 branch's, then the root's. Nothing is
+// skipped for a weight of exactly 0 or 1.
+#define OXA_NESTED_NOISE_COLOUR(api, state, s, p, obj, input)                                     \
+    const Vec4f c22 = OXA_UNIFIED_BITMAP_NODE(api, state, s, p, obj,                              \
+                                              input##_Noise_color2_Noise_color2_UnifiedBitmap);   \
+    const Vec4f c21 = OXA_UNIFIED_BITMAP_NODE(api, state, s, p, obj,                              \
+                                              input##_Noise_color2_Noise_color1_UnifiedBitmap);   \
+    const Vec4f n2 = OXA_NOISE_NODE(api, state, s, p, c21, c22, obj, input##_Noise_color2_Noise); \
+    const Vec4f c12 = OXA_UNIFIED_BITMAP_NODE(api, state, s, p, obj,                              \
+                                              input##_Noise_color1_Noise_color2_UnifiedBitmap);   \
+    const Vec4f c11 = OXA_UNIFIED_BITMAP_NODE(api, state, s, p, obj,                              \
+                                              input##_Noise_color1_Noise_color1_UnifiedBitmap);   \
+    const Vec4f n1 = OXA_NOISE_NODE(api, state, s, p, c11, c12, obj, input##_Noise_color1_Noise); \
+    return OXA_NOISE_NODE(api, state, s, p, n1, n2, obj, input##_Noise)
+
+namespace oxa {
+namespace variants {
+
+// The graph on "normal0_map" of a class holding OXA_NESTED_NOISE_PARAMS(P, _ward_normal0_map),
+// at the coordinate of the normal-map slot; only its red and green tilt the normal.
+template <class M>
+Vec4f nestedNoiseNormal(const M& m, IShaderAPI* api, const ShadeState& state, const Vec2f& s,
+                        const Vec3f& p) {
+    OXA_NESTED_NOISE_COLOUR(api, state, s, p, m, _ward_normal0_map);
+}
+
+// The graph on "diffuse_color" of a class holding
+// OXA_NESTED_NOISE_PARAMS(P, _ward_diffuse_color); the whole RGBA colour is used.
+template <class M>
+Vec4f nestedNoiseDiffuse(const M& m, IShaderAPI* api, const ShadeState& state, const Vec2f& s,
+                         const Vec3f& p) {
+    OXA_NESTED_NOISE_COLOUR(api, state, s, p, m, _ward_diffuse_color);
+}
+
+}  // namespace variants
+}  // namespace oxa
