@@ -1,0 +1,61 @@
+// The tile (brick) node of the texture graphs.
+#include "variants/tile_node.h"
+
+#include <cmath>
+
+namespace oxa {
+
+namespace {
+
+// min(1, max(x, 0)); fmax drops a NaN in favour of the 0.
+float clampUnit(float x) { return std::fmin(1.0f, std::fmax(x, 0.0f)); }
+
+// A variation factor from one draw read as lying in [0, 1]; never negative.
+float variation(IShaderAPI* api, float tileId, float variance) {
+    const float r = api->getNoise1(tileId);
+    return std::fmax(0.0f, (r + r - 1.0f) * variance + 1.0f);
+}
+
+}  // namespace
+
+Vec4f f_TileNode(IShaderAPI* api, const ShadeState& state, const Vec2f& uv, const Vec4f& brick,
+                 const Vec4f& mortar, const Mat4f& xform, float brickHeight, float brickWidth,
+                 float changeColumn, float changeRow, float colorVariance, float edgeRoughness,
+                 float fadeVariance, int holes, float horizontalCount, float horizontalGap,
+                 float lineShift, int perColumn, int perRow, int randomSeed, float randomShift,
+                 bool repeatX, bool repeatY, bool useColumnEdit, bool useRowEdit,
+                 float verticalCount, float verticalGap) {
+    // Tile coordinate: rows 2 and 3 of the transform both enter with weight 1.
+    float x = uv.x * xform[0] + uv.y * xform[4] + xform[8] + xform[12];
+    float y = uv.x * xform[1] + uv.y * xform[5] + xform[9] + xform[13];
+
+    // Range rule, x before y; 0 and 1 themselves are inside and stay as they are.
+    const Vec4f outside{0.0f, 0.0f, 0.0f, 0.0f};
+    if (x < 0.0f || x > 1.0f) {
+        if (!repeatX) return outside;
+        x = x - std::floor(x);
+    }
+    if (y < 0.0f || y > 1.0f) {
+        if (!repeatY) return outside;
+        y = y - std::floor(y);
+    }
+
+    float tileId = 0.0f;
+    const float m =
+        f_TileFactor(api, state, x, y, tileId, brickHeight, brickWidth, changeColumn, changeRow,
+                     colorVariance, edgeRoughness, fadeVariance, holes, horizontalCount,
+                     horizontalGap, lineShift, perColumn, perRow, randomSeed, randomShift, repeatX,
+                     repeatY, useColumnEdit, useRowEdit, verticalCount, verticalGap);
+
+    // The colour draw comes before the brightness draw.
+    const float c = variation(api, tileId, colorVariance);
+    const float f = variation(api, tileId, fadeVariance);
+
+    const float k = 1.0f - m;
+    return Vec4f{clampUnit(((brick.x * c) * f) * m + mortar.x * k),
+                 clampUnit(((brick.y * c) * f) * m + mortar.y * k),
+                 clampUnit(((brick.z * c) * f) * m + mortar.z * k),
+                 clampUnit(((brick.w * c) * f) * m + mortar.w * k)};
+}
+
+}  // namespace oxa

@@ -1,0 +1,41 @@
+// vexa_quor_Mtl_Ward_b9aac246: the Ward material whose two normal maps are one bitmap node and
+// whose diffuse colour, when the diffuse map is enabled, is a solid noise blending two brick
+// walls, each over two bitmaps.
+#pragma once
+
+#include "frame/clipping.h"
+#include "frame/params.h"
+#include "library/graph_nodes.h"
+#include "variants/graphs_bitmap_normal.h"
+#include "variants/graphs_tile.h"
+#include "ward/ward_params.h"
+#include "ward/ward_pipeline.h"
+
+// Both tile nodes, then their four bitmaps, then the root noise last.
+// clang-format off
+#define OXA_WARD_B9AAC246_PARAMS(P)                                  \
+    OXA_WARD_PARAMS(P)                                               \
+    OXA_BITMAP_NORMAL_PARAMS(P)                                      \
+    OXA_TILE_PARAMS(P, _ward_diffuse_color_Noise_color1_Tile)        \
+    OXA_TILE_PARAMS(P, _ward_diffuse_color_Noise_color2_Tile)        \
+    OXA_TILE_INPUT_PARAMS(P, _ward_diffuse_color_Noise_color1_Tile)  \
+    OXA_TILE_INPUT_PARAMS(P, _ward_diffuse_color_Noise_color2_Tile)  \
+    OXA_NOISE_FED_PARAMS(P, _ward_diffuse_color_Noise)
+// clang-format on
+
+namespace oxa {
+
+class vexa_quor_Mtl_Ward_b9aac246 final : public MaterialShader {
+    OXA_SHADER_BODY(vexa_quor_Mtl_Ward_b9aac246,
+                    CAP_SHADE | CAP_TRANSMISSION | CAP_TRANSFER | CAP_SAMPLE,
+                    OXA_WARD_B9AAC246_PARAMS, OXA_WARD_VERTEX, OXA_NO_ROWS)
+    OXA_WARD_GRAPHS(true, true, false)
+    OXA_WARD_MATERIAL_METHODS
+    Vec4f normalGraph(IShaderAPI* api, const ShadeState& state, const Vec2f& coordinate,
+                      const Vec3f& texturePoint) const {
+        return variants::bitmapNormal(*this, api, state, coordinate, texturePoint);
+    }
+    Vec4f diffuseGraph(IShaderAPI* api, const ShadeState& state, const Vec3f& texturePoint) const;
+};
+
+}  // namespace oxa
