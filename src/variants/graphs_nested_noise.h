@@ -6,6 +6,7 @@
 #include "host/IShaderAPI.h"
 #include "host/ShadeState.h"
 #include "library/graph_nodes.h"
+#include "variants/graphs_noise_bitmaps.h"
 
 // The graph's 41 parameters on `input` (e.g. _ward_normal0_map), level by level from the root:
 // the root, its color1 and color2 Noise nodes, then the four bitmaps.
@@ -20,21 +21,17 @@
     OXA_UNIFIED_BITMAP_PARAMS(P, input##_Noise_color2_Noise_color2_UnifiedBitmap)
 // clang-format on
 
-// The graph colour at node uv `s` and point `p`, from the fields of `obj` on `input`. Inputs
-// are evaluated before the node they feed, a node's color2 before its color1: the host sees
-// the color2 branch's noise first, then the color1 branch's, then the root's. Nothing is
-// skipped for a weight of exactly 0 or 1.
-#define OXA_NESTED_NOISE_COLOUR(api, state, s, p, obj, input)                                     \
-    const Vec4f c22 = OXA_UNIFIED_BITMAP_NODE(api, state, s, p, obj,                              \
-                                              input##_Noise_color2_Noise_color2_UnifiedBitmap);   \
-    const Vec4f c21 = OXA_UNIFIED_BITMAP_NODE(api, state, s, p, obj,                              \
-                                              input##_Noise_color2_Noise_color1_UnifiedBitmap);   \
-    const Vec4f n2 = OXA_NOISE_NODE(api, state, s, p, c21, c22, obj, input##_Noise_color2_Noise); \
-    const Vec4f c12 = OXA_UNIFIED_BITMAP_NODE(api, state, s, p, obj,                              \
-                                              input##_Noise_color1_Noise_color2_UnifiedBitmap);   \
-    const Vec4f c11 = OXA_UNIFIED_BITMAP_NODE(api, state, s, p, obj,                              \
-                                              input##_Noise_color1_Noise_color1_UnifiedBitmap);   \
-    const Vec4f n1 = OXA_NOISE_NODE(api, state, s, p, c11, c12, obj, input##_Noise_color1_Noise); \
+// The graph colour at node uv `s` and point `p`, from the fields of `obj` on `input`. N1 and N2
+// are each the noise-over-bitmaps graph on R's colour slot; inputs are evaluated before the
+// node they feed, the color2 slot before the color1 slot, so the host sees N2's noise (after
+// its bitmaps) first, then N1's, then R's. Nothing is skipped for a weight of exactly 0 or 1.
+#define OXA_NESTED_NOISE_COLOUR(api, state, s, p, obj, input)                  \
+    const Vec4f n2 = [&]() -> Vec4f {                                          \
+        OXA_NOISE_BITMAPS_COLOUR(api, state, s, p, obj, input##_Noise_color2); \
+    }();                                                                       \
+    const Vec4f n1 = [&]() -> Vec4f {                                          \
+        OXA_NOISE_BITMAPS_COLOUR(api, state, s, p, obj, input##_Noise_color1); \
+    }();                                                                       \
     return OXA_NOISE_NODE(api, state, s, p, n1, n2, obj, input##_Noise)
 
 namespace oxa {
