@@ -212,7 +212,17 @@ const Preset kPresets[] = {
          p.set("u_roughValue", 0.2f);
      }, {}},
     {"vexa_quor_Mtl_Ward_33632204", "the Ward preset with its nested-noise graphs", applyWard, {}},
-    {"vexa_quor_Mtl_Ward_5592d496", "the Ward preset with its bitmap normal graph", applyWard, {}},
+    {"vexa_quor_Mtl_Ward_5592d496",
+     "the Ward material whose normal maps come from a bitmap node: a checker embossed in the "
+     "highlight",
+     [](Params& p, Textures& t) {
+         applyWard(p, t);
+         p.set("u_normal0MapEnable", true);
+         p.set("u_normal0Amount", 0.15f);
+         p.texture("_ward_normal0_map_UnifiedBitmap_texture", &t.checker);
+         p.set("_ward_normal0_map_UnifiedBitmap_amount", 1.0f);
+         p.set("_ward_normal0_map_UnifiedBitmap_gain", Vec3f{1.0f, 1.0f, 1.0f});
+     }, {}},
     {"vexa_quor_Mtl_Ward_5ba0bfff",
      "grey Ward material whose normal is rippled by its noise node: a broken-up highlight",
      [](Params& p, Textures& t) {
@@ -228,7 +238,15 @@ const Preset kPresets[] = {
          p.set("_ward_normal0_map_Noise_color1", Vec4f{0.0f, 0.0f, 1.0f, 1.0f});
          p.set("_ward_normal0_map_Noise_color2", Vec4f{0.4f, 0.4f, 1.0f, 1.0f});
      }, {}},
-    {"vexa_quor_Mtl_Ward_82261344", "the Ward preset with its cut-out graph", applyWard, {}},
+    {"vexa_quor_Mtl_Ward_82261344",
+     "the Ward material cut out by a bitmap node: the checker's dark squares are see-through",
+     [](Params& p, Textures& t) {
+         applyWard(p, t);
+         p.set("u_cutoutMapEnable", true);
+         p.texture("_ward_cutout_map_UnifiedBitmap_texture", &t.checker);
+         p.set("_ward_cutout_map_UnifiedBitmap_amount", 1.0f);
+         p.set("_ward_cutout_map_UnifiedBitmap_gain", Vec3f{1.0f, 1.0f, 1.0f});
+     }, {}},
     {"vexa_quor_Mtl_Ward_aa598cb4", "the Ward preset with its noise-over-bitmap graphs", applyWard,
      {}},
     {"vexa_quor_Mtl_Ward_b9aac246", "the Ward preset with its noise-over-tiles graph", applyWard,
