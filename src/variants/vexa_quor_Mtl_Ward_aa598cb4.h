@@ -1,0 +1,32 @@
+// vexa_quor_Mtl_Ward_aa598cb4: the Ward material whose two normal maps and whose diffuse colour
+// are each a solid noise at the texture point blending two bitmaps, each graph with its own nodes.
+#pragma once
+
+#include "frame/clipping.h"
+#include "frame/params.h"
+#include "variants/graphs_noise_bitmaps.h"
+#include "ward/ward_params.h"
+#include "ward/ward_pipeline.h"
+
+// The normal-map graph is registered before the diffuse graph.
+// clang-format off
+#define OXA_WARD_AA598CB4_PARAMS(P)                      \
+    OXA_WARD_PARAMS(P)                                   \
+    OXA_NOISE_BITMAPS_PARAMS(P, _ward_normal0_map)       \
+    OXA_NOISE_BITMAPS_DIFFUSE_PARAMS(P)
+// clang-format on
+
+namespace oxa {
+
+class vexa_quor_Mtl_Ward_aa598cb4 final : public MaterialShader {
+    OXA_SHADER_BODY(vexa_quor_Mtl_Ward_aa598cb4,
+                    CAP_SHADE | CAP_TRANSMISSION | CAP_TRANSFER | CAP_SAMPLE,
+                    OXA_WARD_AA598CB4_PARAMS, OXA_WARD_VERTEX, OXA_NO_ROWS)
+    OXA_WARD_GRAPHS(true, true, false)
+    OXA_WARD_MATERIAL_METHODS
+    Vec4f normalGraph(IShaderAPI* api, const ShadeState& state, const Vec2f& coordinate,
+                      const Vec3f& texturePoint) const;
+    Vec4f diffuseGraph(IShaderAPI* api, const ShadeState& state, const Vec3f& texturePoint) const;
+};
+
+}  // namespace oxa
