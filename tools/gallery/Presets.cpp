@@ -1,6 +1,7 @@
 #include "tools/gallery/Presets.h"
 
 #include <cstring>
+#include <string>
 
 namespace oxa {
 namespace gallery {
@@ -211,7 +212,34 @@ const Preset kPresets[] = {
          p.set("_ward_diffuse_color_Noise_color2", Vec4f{0.1f, 0.3f, 0.8f, 1.0f});
          p.set("u_roughValue", 0.2f);
      }, {}},
-    {"vexa_quor_Mtl_Ward_33632204", "the Ward preset with its nested-noise graphs", applyWard, {}},
+    {"vexa_quor_Mtl_Ward_33632204",
+     "the Ward highlight over a diffuse colour from nested noise over four tinted bitmaps",
+     [](Params& p, Textures& t) {
+         applyWard(p, t);
+         p.set("u_diffuseMapEnable", true);
+         const std::string root = "_ward_diffuse_color_Noise";
+         const auto noise = [&](const std::string& n, int type, float levels, float size,
+                                float low, float high) {
+             p.set((n + "_type").c_str(), type);
+             p.set((n + "_levels").c_str(), levels);
+             p.set((n + "_size").c_str(), size);
+             p.set((n + "_thresholdLow").c_str(), low);
+             p.set((n + "_thresholdHigh").c_str(), high);
+         };
+         noise(root, 0, 1.0f, 1.0f, 0.45f, 0.55f);
+         noise(root + "_color1_Noise", 1, 3.0f, 0.25f, 0.3f, 0.7f);
+         noise(root + "_color2_Noise", 2, 2.0f, 0.4f, 0.1f, 0.6f);
+         const char* leaves[] = {"_color1_Noise_color1", "_color1_Noise_color2",
+                                 "_color2_Noise_color1", "_color2_Noise_color2"};
+         const Vec3f gains[] = {{1.0f, 0.3f, 0.2f}, {0.2f, 0.4f, 1.0f}, {0.9f, 0.8f, 0.2f},
+                                {0.1f, 0.6f, 0.3f}};
+         for (int i = 0; i < 4; ++i) {
+             const std::string b = root + leaves[i] + "_UnifiedBitmap";
+             p.texture((b + "_texture").c_str(), &t.checker);
+             p.set((b + "_amount").c_str(), 1.0f);
+             p.set((b + "_gain").c_str(), gains[i]);
+         }
+     }, {}},
     {"vexa_quor_Mtl_Ward_5592d496",
      "the Ward material whose normal maps come from a bitmap node: a checker embossed in the "
      "highlight",
