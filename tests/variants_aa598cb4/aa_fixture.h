@@ -186,6 +186,25 @@ struct ReadLog {
         (m).prefix##_phase = (phase);                    \
     } while (0)
 
+// A graph of `m` on `input` (_ward_normal0_map or _ward_diffuse_color): one-sample noise over
+// two pass-through leaves.
+#define AA_NOISE_OVER_BITMAPS(m, input, low, high, phase, leaf1, leaf2) \
+    do {                                                                \
+        AA_PLAIN_NOISE(m, input##_Noise, low, high, phase);             \
+        AA_PASS_THROUGH(m, input##_Noise_color1_UnifiedBitmap, leaf1);  \
+        AA_PASS_THROUGH(m, input##_Noise_color2_UnifiedBitmap, leaf2);  \
+    } while (0)
+
+// Both graphs of `m` so, each blending between `low` and `high`, with every map flag set.
+inline void bothGraphs(Variant& m, float low, float high, testhost::Texture2D& n1,
+                       testhost::Texture2D& n2, testhost::Texture2D& d1, testhost::Texture2D& d2) {
+    m.u_normal0MapEnable = true;
+    m.u_normal1MapEnable = true;
+    m.u_diffuseMapEnable = true;
+    AA_NOISE_OVER_BITMAPS(m, _ward_normal0_map, low, high, kNormalPhase, n1, n2);
+    AA_NOISE_OVER_BITMAPS(m, _ward_diffuse_color, low, high, kDiffusePhase, d1, d2);
+}
+
 // The one-sample noise value of the node and its weight under hard thresholds.
 inline float plainValue(float n) { return ((2.0f * n - 1.0f) + 1.0f) * 0.5f; }
 

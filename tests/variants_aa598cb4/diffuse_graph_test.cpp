@@ -23,9 +23,7 @@ const Vec3f kGain2{0.5f, 1.0f, 1.25f};
 
 // The normal-map graph set up but gated off: it must not reach the diffuse colour.
 void busyNormalGraph(Variant& v, testhost::Texture2D& t) {
-    AA_PLAIN_NOISE(v, _ward_normal0_map_Noise, 0.2f, 0.4f, kNormalPhase);
-    AA_PASS_THROUGH(v, _ward_normal0_map_Noise_color1_UnifiedBitmap, t);
-    AA_PASS_THROUGH(v, _ward_normal0_map_Noise_color2_UnifiedBitmap, t);
+    AA_NOISE_OVER_BITMAPS(v, _ward_normal0_map, 0.2f, 0.4f, kNormalPhase, t, t);
 }
 
 // Thresholds outside the node's range pass one leaf through: the Ward material with that
@@ -47,15 +45,10 @@ TEST(Aa598cb4DiffuseGraph, AnOpenLeafIsTheWardDiffuseMap) {
             m.u_imageFadeColor = Vec3f{0.9f, 0.1f, 0.4f};
             m.u_imageFadeTransform = identity3();
             m.u_diffuseMap = unread.sampler();
-            if (leafSlot == 1) {
-                AA_PLAIN_NOISE(m, _ward_diffuse_color_Noise, 2.0f, 3.0f, kDiffusePhase);
-                AA_PASS_THROUGH(m, _ward_diffuse_color_Noise_color1_UnifiedBitmap, leafTexture);
-                AA_PASS_THROUGH(m, _ward_diffuse_color_Noise_color2_UnifiedBitmap, other);
-            } else {
-                AA_PLAIN_NOISE(m, _ward_diffuse_color_Noise, -2.0f, -1.0f, kDiffusePhase);
-                AA_PASS_THROUGH(m, _ward_diffuse_color_Noise_color1_UnifiedBitmap, other);
-                AA_PASS_THROUGH(m, _ward_diffuse_color_Noise_color2_UnifiedBitmap, leafTexture);
-            }
+            const bool one = leafSlot == 1;
+            AA_NOISE_OVER_BITMAPS(m, _ward_diffuse_color, one ? 2.0f : -2.0f, one ? 3.0f : -1.0f,
+                                  kDiffusePhase, one ? leafTexture : other,
+                                  one ? other : leafTexture);
             busyNormalGraph(m, normal);
 
             testhost::Texture2D wardTexture(texelA);
@@ -127,12 +120,10 @@ TEST(Aa598cb4DiffuseGraph, NoiseTypesLevelsAndThresholds) {
         Variant m;
         configure(m);
         m.u_diffuseMapEnable = true;
-        AA_PLAIN_NOISE(m, _ward_diffuse_color_Noise, k.low, k.high, kDiffusePhase);
+        AA_NOISE_OVER_BITMAPS(m, _ward_diffuse_color, k.low, k.high, kDiffusePhase, a, b);
         m._ward_diffuse_color_Noise_type = k.type;
         m._ward_diffuse_color_Noise_levels = k.levels;
         m._ward_diffuse_color_Noise_size = 2.0f;
-        AA_PASS_THROUGH(m, _ward_diffuse_color_Noise_color1_UnifiedBitmap, a);
-        AA_PASS_THROUGH(m, _ward_diffuse_color_Noise_color2_UnifiedBitmap, b);
         m._ward_diffuse_color_Noise_color1_UnifiedBitmap_amount = 0.5f;
         m._ward_diffuse_color_Noise_color1_UnifiedBitmap_gain = kGain1;
         m._ward_diffuse_color_Noise_color2_UnifiedBitmap_amount = 1.5f;
@@ -173,15 +164,7 @@ TEST(Aa598cb4DiffuseGraph, UnreadParametersChangeNothing) {
     testhost::Texture2D n2(texelA);
     Variant base;
     configure(base);
-    base.u_diffuseMapEnable = true;
-    base.u_normal0MapEnable = true;
-    base.u_normal1MapEnable = true;
-    AA_PLAIN_NOISE(base, _ward_diffuse_color_Noise, 0.25f, 0.75f, kDiffusePhase);
-    AA_PLAIN_NOISE(base, _ward_normal0_map_Noise, 0.25f, 0.75f, kNormalPhase);
-    AA_PASS_THROUGH(base, _ward_diffuse_color_Noise_color1_UnifiedBitmap, a);
-    AA_PASS_THROUGH(base, _ward_diffuse_color_Noise_color2_UnifiedBitmap, b);
-    AA_PASS_THROUGH(base, _ward_normal0_map_Noise_color1_UnifiedBitmap, n1);
-    AA_PASS_THROUGH(base, _ward_normal0_map_Noise_color2_UnifiedBitmap, n2);
+    bothGraphs(base, 0.25f, 0.75f, n1, n2, a, b);
 
     testhost::Texture2D decoy = testhost::Texture2D::constant(Vec4f{0.9f, 0.9f, 0.9f, 0.1f});
     testhost::Texture2D n1BlueAlpha([](const Vec2f& s) {
@@ -240,15 +223,7 @@ TEST(Aa598cb4DiffuseGraph, TransmissionEvaluatesOnlyTheDiffuseGraphUnderTranspar
     testhost::Texture2D d = testhost::Texture2D::constant(Vec4f{0.5f, 0.2f, 0.1f, 1});
     Variant m;
     configure(m);
-    m.u_diffuseMapEnable = true;
-    m.u_normal0MapEnable = true;
-    m.u_normal1MapEnable = true;
-    AA_PLAIN_NOISE(m, _ward_diffuse_color_Noise, 0.25f, 0.75f, kDiffusePhase);
-    AA_PLAIN_NOISE(m, _ward_normal0_map_Noise, 0.25f, 0.75f, kNormalPhase);
-    AA_PASS_THROUGH(m, _ward_diffuse_color_Noise_color1_UnifiedBitmap, d);
-    AA_PASS_THROUGH(m, _ward_diffuse_color_Noise_color2_UnifiedBitmap, d);
-    AA_PASS_THROUGH(m, _ward_normal0_map_Noise_color1_UnifiedBitmap, n);
-    AA_PASS_THROUGH(m, _ward_normal0_map_Noise_color2_UnifiedBitmap, n);
+    bothGraphs(m, 0.25f, 0.75f, n, n, d, d);
     for (bool transparency : {false, true}) {
         m.u_transparency = transparency;
         d.reads.clear();

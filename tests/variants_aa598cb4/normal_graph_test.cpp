@@ -19,9 +19,7 @@ Vec4f otherTexel(const Vec2f& s) { return Vec4f{-0.2f * s.y, 0.5f * s.x, 0.1f, 1
 
 // The diffuse graph set up but gated off: it must not reach the normal slots.
 void busyDiffuseGraph(Variant& v, testhost::Texture2D& t) {
-    AA_PLAIN_NOISE(v, _ward_diffuse_color_Noise, 0.2f, 0.4f, kDiffusePhase);
-    AA_PASS_THROUGH(v, _ward_diffuse_color_Noise_color1_UnifiedBitmap, t);
-    AA_PASS_THROUGH(v, _ward_diffuse_color_Noise_color2_UnifiedBitmap, t);
+    AA_NOISE_OVER_BITMAPS(v, _ward_diffuse_color, 0.2f, 0.4f, kDiffusePhase, t, t);
 }
 
 // Frame settings the graph must leave to the Ward material.
@@ -98,9 +96,7 @@ TEST(Aa598cb4NormalGraph, WithEveryMapFlagClearItIsTheWardMaterial) {
     testhost::Texture2D t = testhost::Texture2D::constant(Vec4f{0.5f, -0.5f, 1, 1});
     Variant v;
     configure(v);
-    AA_PLAIN_NOISE(v, _ward_normal0_map_Noise, 0.2f, 0.4f, kNormalPhase);
-    AA_PASS_THROUGH(v, _ward_normal0_map_Noise_color1_UnifiedBitmap, t);
-    AA_PASS_THROUGH(v, _ward_normal0_map_Noise_color2_UnifiedBitmap, t);
+    AA_NOISE_OVER_BITMAPS(v, _ward_normal0_map, 0.2f, 0.4f, kNormalPhase, t, t);
     busyDiffuseGraph(v, t);
     vexa_quor_Mtl_Ward w;
     configure(w);
@@ -127,15 +123,10 @@ TEST(Aa598cb4NormalGraph, AnOpenLeafIsTheWardNormalMapInBothSlots) {
                 m.u_normal1MapEnable = k.slot1;
                 m.u_normal0Map = unread.sampler();
                 m.u_normal1Map = unread.sampler();
-                if (leafSlot == 1) {
-                    AA_PLAIN_NOISE(m, _ward_normal0_map_Noise, 2.0f, 3.0f, kNormalPhase);
-                    AA_PASS_THROUGH(m, _ward_normal0_map_Noise_color1_UnifiedBitmap, leafTexture);
-                    AA_PASS_THROUGH(m, _ward_normal0_map_Noise_color2_UnifiedBitmap, other);
-                } else {
-                    AA_PLAIN_NOISE(m, _ward_normal0_map_Noise, -2.0f, -1.0f, kNormalPhase);
-                    AA_PASS_THROUGH(m, _ward_normal0_map_Noise_color1_UnifiedBitmap, other);
-                    AA_PASS_THROUGH(m, _ward_normal0_map_Noise_color2_UnifiedBitmap, leafTexture);
-                }
+                const bool one = leafSlot == 1;
+                AA_NOISE_OVER_BITMAPS(m, _ward_normal0_map, one ? 2.0f : -2.0f, one ? 3.0f : -1.0f,
+                                      kNormalPhase, one ? leafTexture : other,
+                                      one ? other : leafTexture);
                 busyDiffuseGraph(m, diffuse);
 
                 testhost::Texture2D wardTexture(slopeTexel);
@@ -178,9 +169,7 @@ TEST(Aa598cb4NormalGraph, TheMixOfTheLeavesTiltsTheNormal) {
             configure(m);
             m.u_normal0MapEnable = k.slot0;
             m.u_normal1MapEnable = k.slot1;
-            AA_PLAIN_NOISE(m, _ward_normal0_map_Noise, 0.25f, 0.75f, kNormalPhase);
-            AA_PASS_THROUGH(m, _ward_normal0_map_Noise_color1_UnifiedBitmap, a);
-            AA_PASS_THROUGH(m, _ward_normal0_map_Noise_color2_UnifiedBitmap, b);
+            AA_NOISE_OVER_BITMAPS(m, _ward_normal0_map, 0.25f, 0.75f, kNormalPhase, a, b);
             m._ward_normal0_map_Noise_color1_UnifiedBitmap_amount = 0.5f;
             m._ward_normal0_map_Noise_color1_UnifiedBitmap_gain = g1;
             m._ward_normal0_map_Noise_color2_UnifiedBitmap_gain = g2;
@@ -233,15 +222,7 @@ TEST(Aa598cb4NormalGraph, SlotsThenDiffuseGraphInHostCallOrder) {
     auto d2 = log.texture("D2", slopeTexel);
     Variant m;
     configure(m);
-    m.u_normal0MapEnable = true;
-    m.u_normal1MapEnable = true;
-    m.u_diffuseMapEnable = true;
-    AA_PLAIN_NOISE(m, _ward_normal0_map_Noise, 0.25f, 0.75f, kNormalPhase);
-    AA_PLAIN_NOISE(m, _ward_diffuse_color_Noise, 0.25f, 0.75f, kDiffusePhase);
-    AA_PASS_THROUGH(m, _ward_normal0_map_Noise_color1_UnifiedBitmap, *n1);
-    AA_PASS_THROUGH(m, _ward_normal0_map_Noise_color2_UnifiedBitmap, *n2);
-    AA_PASS_THROUGH(m, _ward_diffuse_color_Noise_color1_UnifiedBitmap, *d1);
-    AA_PASS_THROUGH(m, _ward_diffuse_color_Noise_color2_UnifiedBitmap, *d2);
+    bothGraphs(m, 0.25f, 0.75f, *n1, *n2, *d1, *d2);
     // Each node through its own matrix and size.
     m._ward_normal0_map_Noise_color1_UnifiedBitmap_xform[8] = 0.5f;
     m._ward_normal0_map_Noise_color2_UnifiedBitmap_xform[0] = 2.0f;
@@ -322,9 +303,7 @@ TEST(Aa598cb4NormalGraph, TheTexturePointMovesOnlyTheWeight) {
     Variant m;
     configure(m);
     m.u_normal0MapEnable = true;
-    AA_PLAIN_NOISE(m, _ward_normal0_map_Noise, 0.0f, 1.0f, kNormalPhase);
-    AA_PASS_THROUGH(m, _ward_normal0_map_Noise_color1_UnifiedBitmap, a);
-    AA_PASS_THROUGH(m, _ward_normal0_map_Noise_color2_UnifiedBitmap, b);
+    AA_NOISE_OVER_BITMAPS(m, _ward_normal0_map, 0.0f, 1.0f, kNormalPhase, a, b);
     const Noise byPoint = [](const Vec4f& q) { return 0.5f + 0.1f * q.x; };
     ShadeState near = varianttest::variantState();
     ShadeState far = near;

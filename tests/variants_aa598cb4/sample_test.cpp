@@ -21,17 +21,9 @@ TEST(Aa598cb4Transfer, AgreesWithSampleUnderBothGraphs) {
     m.u_transparency = false;
     m.u_imageFadeEnable = 0;
     m.u_anisoRotationValue = 0.4f;
-    m.u_normal0MapEnable = true;
-    m.u_normal1MapEnable = true;
     m.u_normal0Amount = 0.1f;
     m.u_normal1Amount = 0.05f;
-    m.u_diffuseMapEnable = true;
-    AA_PLAIN_NOISE(m, _ward_normal0_map_Noise, 0.0f, 1.0f, kNormalPhase);
-    AA_PLAIN_NOISE(m, _ward_diffuse_color_Noise, 0.0f, 1.0f, kDiffusePhase);
-    AA_PASS_THROUGH(m, _ward_normal0_map_Noise_color1_UnifiedBitmap, tilt1);
-    AA_PASS_THROUGH(m, _ward_normal0_map_Noise_color2_UnifiedBitmap, tilt2);
-    AA_PASS_THROUGH(m, _ward_diffuse_color_Noise_color1_UnifiedBitmap, colour1);
-    AA_PASS_THROUGH(m, _ward_diffuse_color_Noise_color2_UnifiedBitmap, colour2);
+    bothGraphs(m, 0.0f, 1.0f, tilt1, tilt2, colour1, colour2);
 
     Variant flat;
     flat.copy(&m);
