@@ -105,6 +105,35 @@ void applyWard(Params& p, Textures&) {
     p.set("u_reflectGlossyValue", 0.08f);
 }
 
+// A brick wall: a tile node over a warm brick bitmap and a grey mortar bitmap.
+void brickWall(Params& p, Textures& t, const std::string& tile, float across, float up) {
+    p.set((tile + "_horizontalCount").c_str(), across);
+    p.set((tile + "_verticalCount").c_str(), up);
+    p.set((tile + "_horizontalGap").c_str(), 0.02f);
+    p.set((tile + "_verticalGap").c_str(), 0.02f);
+    p.set((tile + "_colorVariance").c_str(), 0.2f);
+    p.set((tile + "_fadeVariance").c_str(), 0.3f);
+    p.set((tile + "_repeatX").c_str(), true);
+    p.set((tile + "_repeatY").c_str(), true);
+    p.texture((tile + "_brickColor_UnifiedBitmap_texture").c_str(), &t.gradient);
+    p.set((tile + "_brickColor_UnifiedBitmap_amount").c_str(), 1.0f);
+    p.set((tile + "_brickColor_UnifiedBitmap_gain").c_str(), Vec3f{0.9f, 0.45f, 0.3f});
+    p.texture((tile + "_mortarColor_UnifiedBitmap_texture").c_str(), &t.checker);
+    p.set((tile + "_mortarColor_UnifiedBitmap_amount").c_str(), 0.5f);
+    p.set((tile + "_mortarColor_UnifiedBitmap_gain").c_str(), Vec3f{1.0f, 1.0f, 1.0f});
+}
+
+// Both normal maps from one bitmap node of bumps.
+void bitmapBumps(Params& p, Textures& t) {
+    p.set("u_normal0MapEnable", true);
+    p.set("u_normal1MapEnable", true);
+    p.set("u_normal0Amount", 0.1f);
+    p.set("u_normal1Amount", 0.05f);
+    p.texture("_ward_normal0_map_UnifiedBitmap_texture", &t.bumps);
+    p.set("_ward_normal0_map_UnifiedBitmap_amount", 1.0f);
+    p.set("_ward_normal0_map_UnifiedBitmap_gain", Vec3f{1.0f, 1.0f, 1.0f});
+}
+
 // The physically based local lights fall off with the square of the distance, so their colours
 // are scaled to the distance of the scene.
 void localLight(Params& p, float scale) {
@@ -275,10 +304,53 @@ const Preset kPresets[] = {
          p.set("_ward_cutout_map_UnifiedBitmap_amount", 1.0f);
          p.set("_ward_cutout_map_UnifiedBitmap_gain", Vec3f{1.0f, 1.0f, 1.0f});
      }, {}},
-    {"vexa_quor_Mtl_Ward_aa598cb4", "the Ward preset with its noise-over-bitmap graphs", applyWard,
-     {}},
-    {"vexa_quor_Mtl_Ward_b9aac246", "the Ward preset with its noise-over-tiles graph", applyWard,
-     {}},
+    {"vexa_quor_Mtl_Ward_aa598cb4",
+     "checker squares with blue gradient blotches, and a highlight tilted square by square by "
+     "the same kind of graph on both normal maps",
+     [](Params& p, Textures& t) {
+         applyWard(p, t);
+         p.set("u_normal0MapEnable", true);
+         p.set("u_normal1MapEnable", true);
+         p.set("u_normal0Amount", 0.15f);
+         p.set("u_normal1Amount", 0.05f);
+         p.identity("u_normal1Transform", 3.0f);
+         p.set("_ward_normal0_map_Noise_type", 2);
+         p.set("_ward_normal0_map_Noise_levels", 3.0f);
+         p.set("_ward_normal0_map_Noise_size", 0.1f);
+         p.set("_ward_normal0_map_Noise_thresholdLow", 0.2f);
+         p.set("_ward_normal0_map_Noise_thresholdHigh", 0.6f);
+         p.texture("_ward_normal0_map_Noise_color1_UnifiedBitmap_texture", &t.checker);
+         p.set("_ward_normal0_map_Noise_color1_UnifiedBitmap_amount", 1.0f);
+         p.set("_ward_normal0_map_Noise_color1_UnifiedBitmap_gain", Vec3f{1.0f, -1.0f, 1.0f});
+         p.texture("_ward_normal0_map_Noise_color2_UnifiedBitmap_texture", &t.gradient);
+         p.set("_ward_normal0_map_Noise_color2_UnifiedBitmap_amount", 1.0f);
+         p.set("_ward_normal0_map_Noise_color2_UnifiedBitmap_gain", Vec3f{-1.0f, 1.0f, 1.0f});
+         p.set("u_diffuseMapEnable", true);
+         p.set("_ward_diffuse_color_Noise_type", 1);
+         p.set("_ward_diffuse_color_Noise_levels", 3.0f);
+         p.set("_ward_diffuse_color_Noise_size", 0.3f);
+         p.set("_ward_diffuse_color_Noise_thresholdLow", 0.45f);
+         p.set("_ward_diffuse_color_Noise_thresholdHigh", 0.55f);
+         p.texture("_ward_diffuse_color_Noise_color1_UnifiedBitmap_texture", &t.checker);
+         p.set("_ward_diffuse_color_Noise_color1_UnifiedBitmap_amount", 1.0f);
+         p.set("_ward_diffuse_color_Noise_color1_UnifiedBitmap_gain", Vec3f{0.9f, 0.35f, 0.1f});
+         p.texture("_ward_diffuse_color_Noise_color2_UnifiedBitmap_texture", &t.gradient);
+         p.set("_ward_diffuse_color_Noise_color2_UnifiedBitmap_amount", 1.0f);
+         p.set("_ward_diffuse_color_Noise_color2_UnifiedBitmap_gain", Vec3f{0.2f, 0.4f, 1.0f});
+     }, {}},
+    {"vexa_quor_Mtl_Ward_b9aac246",
+     "two brick walls of different courses blended by noise, with bumps from a bitmap node",
+     [](Params& p, Textures& t) {
+         applyWard(p, t);
+         p.set("u_diffuseMapEnable", true);
+         brickWall(p, t, "_ward_diffuse_color_Noise_color1_Tile", 4.0f, 8.0f);
+         brickWall(p, t, "_ward_diffuse_color_Noise_color2_Tile", 6.0f, 12.0f);
+         p.set("_ward_diffuse_color_Noise_type", 1);
+         p.set("_ward_diffuse_color_Noise_levels", 3.0f);
+         p.set("_ward_diffuse_color_Noise_size", 0.5f);
+         p.set("_ward_diffuse_color_Noise_thresholdHigh", 1.0f);
+         bitmapBumps(p, t);
+     }, {}},
     {"vexa_quor_Mtl_Ward_ccb3a2e6",
      "the Ward highlight over noise that blends a checker and a uv gradient",
      [](Params& p, Textures& t) {
@@ -294,7 +366,14 @@ const Preset kPresets[] = {
          p.set("_ward_diffuse_color_Noise_color2_UnifiedBitmap_amount", 1.0f);
          p.set("_ward_diffuse_color_Noise_color2_UnifiedBitmap_gain", Vec3f{1.0f, 1.0f, 1.0f});
      }, {}},
-    {"vexa_quor_Mtl_Ward_f05db29e", "the Ward preset with its tile graph", applyWard, {}},
+    {"vexa_quor_Mtl_Ward_f05db29e",
+     "a brick wall from its tile node over a brick and a mortar bitmap, with bitmap bumps",
+     [](Params& p, Textures& t) {
+         applyWard(p, t);
+         p.set("u_diffuseMapEnable", true);
+         brickWall(p, t, "_ward_diffuse_color_Tile", 4.0f, 8.0f);
+         bitmapBumps(p, t);
+     }, {}},
     {"vexa_quor_Lgt_Direction", "a distant white sun from the upper left: parallel hard shadow",
      [](Params&, Textures&) {},
      {Placement::Directional, {}, {0.55f, -0.7f, -0.45f}, 0.0f}},
