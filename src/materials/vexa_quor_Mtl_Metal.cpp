@@ -7,6 +7,7 @@
 #include "library/lattice_noise.h"
 #include "library/texture_lookup.h"
 #include "library/ward_brdf.h"
+#include "materials/flakes.h"
 #include "materials/metal_maps.h"
 #include "runtime/constants.h"
 #include "runtime/runtime.h"
@@ -326,19 +327,7 @@ void vexa_quor_Mtl_Metal::f_calculateColors(IShaderAPI* api, const ShadeState& s
     float fleckMask = 1.0f;
     bool flecksActive = false;
     if (u_flecksEnable) {
-        const float r = 1.0f / u_flecksSize;
-        const Vec3f q{P.x * r, P.y * r, P.z * r};
-        float gx;
-        float gy;
-        float gz;
-        f_vexa_noise_3d_grad(api, state, q.x, q.y, q.z, gx, gy, gz);
-        const Vec3f cell{floorf(2.0f * gx + q.x), floorf(2.0f * gy + q.y), floorf(2.0f * gz + q.z)};
-        float unusedX;
-        float unusedY;
-        float unusedZ;
-        const float v =
-            f_vexa_noise_3d_grad(api, state, cell.x, cell.y, cell.z, unusedX, unusedY, unusedZ);
-        fleckMask = powf(fabsf(v), u_flecksDensity);
+        fleckMask = flakeIntensity(api, state, P, u_flecksSize, u_flecksDensity);
         flecksActive = fleckMask >= 0.02f && fleckMask <= 0.5f;
     }
 

@@ -10,6 +10,7 @@
 #include "library/lattice_noise.h"
 #include "library/texture_lookup.h"
 #include "library/ward_brdf.h"
+#include "materials/flakes.h"
 #include "runtime/constants.h"
 #include "runtime/runtime.h"
 #include "ward/material_colors.h"
@@ -121,21 +122,6 @@ vexa_quor_Mtl_MetallicPaint::BaseCoat vexa_quor_Mtl_MetallicPaint::baseCoat(
     return b;
 }
 
-float vexa_quor_Mtl_MetallicPaint::flakeIntensity(IShaderAPI* api, const ShadeState& state,
-                                                  const Vec3f& P) const {
-    // Two lattice-noise reads: the gradient at P jitters the flake cell, the value at the cell
-    // corner is the flake's brightness.
-    const float r = 1.0f / u_flecksSize;
-    const Vec3f q{P.x * r, P.y * r, P.z * r};
-    float gx;
-    float gy;
-    float gz;
-    f_vexa_noise_3d_grad(api, state, q.x, q.y, q.z, gx, gy, gz);
-    const Vec3f c{floorf(q.x + 2.0f * gx), floorf(q.y + 2.0f * gy), floorf(q.z + 2.0f * gz)};
-    const float v = f_vexa_noise_3d_grad(api, state, c.x, c.y, c.z, gx, gy, gz);
-    return powf(fabsf(v), 2.5f);
-}
-
 void vexa_quor_Mtl_MetallicPaint::f_calculateColors(
     IShaderAPI* api, const ShadeState& state, Vec3f N, Vec3f I, Vec3f Ng, Vec3f P, Mat4f O,
     Vec4f& directDiffuse, Vec3f& directDiffuseWeight, Vec4f& directSpecular, Vec4f& indirectDiffuse,
@@ -186,7 +172,7 @@ void vexa_quor_Mtl_MetallicPaint::f_calculateColors(
                 H = f_ward(api, state, Ic, Lc, zero, Wv, a, a);
                 if (u_flecksEnable) {
                     // Evaluated per light although it depends on P alone.
-                    const float i = flakeIntensity(api, state, P);
+                    const float i = flakeIntensity(api, state, P, u_flecksSize, 2.5f);
                     const float af = 4.0f * a < 1.0f ? 4.0f * a : 1.0f;
                     const float f = f_ward(api, state, Ic, Lc, zero, white, af, af).x;
                     const float fi = f * i;

@@ -101,7 +101,6 @@ private:
                        Frame& topcoatFrame) const;
     float baseRoughness() const;
     float topcoatFactor(float incidentBaseZ) const;
-    float flakeIntensity(IShaderAPI* api, const ShadeState& state, const Vec3f& P) const;
 };
 
 }  // namespace oxa
