@@ -1,0 +1,127 @@
+#include "support/ward_rows.h"
+
+namespace oxa {
+namespace test {
+
+namespace {
+
+using testhost::ParamKind;
+
+constexpr ParamKind B = ParamKind::Bool;
+constexpr ParamKind I = ParamKind::Int;
+constexpr ParamKind F = ParamKind::Float;
+constexpr ParamKind V3 = ParamKind::Vec3f;
+constexpr ParamKind V4 = ParamKind::Vec4f;
+constexpr ParamKind M3 = ParamKind::Mat3f;
+constexpr ParamKind M4 = ParamKind::Mat4f;
+constexpr ParamKind S1 = ParamKind::Sampler1D;
+constexpr ParamKind S2 = ParamKind::Sampler2D;
+
+}  // namespace
+
+const std::vector<ParamRow>& wardParameterRows() {
+    // clang-format off
+    static const std::vector<ParamRow> rows = {
+    {"u_globalClippingMap", S1, {}},
+    {"u_globalClippingMapEnable", B, {}},
+    {"u_procedureMapEnable", I, {}},
+    {"u_procedureMapTiling", V3, {1, 1, 1}},
+    {"u_procedureMapAmount", F, {}},
+    {"u_smokeMap", S1, {}},
+    {"u_normal0MapEnable", B, {}},
+    {"u_normal0Map", S2, {}},
+    {"u_normal0AmountMapEnable", B, {}},
+    {"u_normal0AmountMap", S2, {}},
+    {"u_normal0AmountTransform", M3, {}},
+    {"u_normal0Amount", F, {}},
+    {"u_normal0Transform", M3, {}},
+    {"u_normal1MapEnable", B, {}},
+    {"u_normal1Map", S2, {}},
+    {"u_normal1Amount", F, {}},
+    {"u_normal1Transform", M3, {}},
+    {"u_normal1AsShadingNormal", B, {}},
+    {"u_diffuseMapEnable", B, {}},
+    {"u_diffuseMap", S2, {}},
+    {"u_diffuseColor", V3, {0, 0, 0}},
+    {"u_diffuseTransform", M3, {}},
+    {"u_diffuseAmount", F, {1}},
+    {"u_imageFadeEnable", I, {}},
+    {"u_imageFade", F, {1}},
+    {"u_imageFadeMap", S2, {}},
+    {"u_imageFadeTransform", M3, {}},
+    {"u_imageFadeAmount", F, {1}},
+    {"u_imageFadeColor", V3, {0, 0, 0}},
+    {"u_specularMapEnable", B, {}},
+    {"u_specularMap", S2, {}},
+    {"u_specularColor", V3, {1, 1, 1}},
+    {"u_specularTransform", M3, {}},
+    {"u_specularAmount", F, {1}},
+    {"u_roughMapEnable", B, {}},
+    {"u_roughMap", S2, {}},
+    {"u_roughValue", F, {0.01f}},
+    {"u_roughTransform", M3, {}},
+    {"u_roughAmount", F, {1}},
+    {"u_reflectGlossyValue", F, {}},
+    {"u_refractGlossyMapEnable", B, {}},
+    {"u_refractGlossyMap", S2, {}},
+    {"u_refractGlossyTransform", M3, {}},
+    {"u_refractGlossyAmount", F, {1}},
+    {"u_refractGlossyValue", F, {}},
+    {"u_anisotropyMapEnable", B, {}},
+    {"u_anisotropyMap", S2, {}},
+    {"u_anisotropyValue", F, {1}},
+    {"u_anisotropyTransform", M3, {}},
+    {"u_anisotropyAmount", F, {1}},
+    {"u_anisoRotationMapEnable", B, {}},
+    {"u_anisoRotationMap", S2, {}},
+    {"u_anisoRotationValue", F, {}},
+    {"u_anisoRotationTransform", M3, {}},
+    {"u_anisoRotationAmount", F, {1}},
+    {"u_brdfCurvePower", F, {}},
+    {"u_brdf00ReflectMapEnable", B, {}},
+    {"u_brdf00ReflectMap", S2, {}},
+    {"u_brdf00ReflectTransform", M3, {}},
+    {"u_brdf00ReflectAmount", F, {1}},
+    {"u_brdf00Reflectivity", F, {0.1f}},
+    {"u_brdf90ReflectMapEnable", B, {}},
+    {"u_brdf90ReflectMap", S2, {}},
+    {"u_brdf90ReflectTransform", M3, {}},
+    {"u_brdf90Reflectivity", F, {1}},
+    {"u_brdf90ReflectAmount", F, {1}},
+    {"u_reflectivity", F, {1}},
+    {"u_isMetal", B, {}},
+    {"u_transparency", B, {}},
+    {"u_transparencyMapEnable", B, {}},
+    {"u_transparencyMap", S2, {}},
+    {"u_transparencyValue", F, {}},
+    {"u_transparencyTransform", M3, {}},
+    {"u_transparencyFade", F, {}},
+    {"u_ior", F, {1.33f}},
+    {"u_transparencyAmount", F, {1}},
+    {"u_translucencyMapEnable", B, {}},
+    {"u_translucencyMap", S2, {}},
+    {"u_translucencyValue", F, {}},
+    {"u_translucencyTransform", M3, {}},
+    {"u_translucencyAmount", F, {1}},
+    {"u_cutoutMapEnable", B, {}},
+    {"u_cutoutMap", S2, {}},
+    {"u_cutoutTransform", M3, {}},
+    {"u_cutoutAmount", F, {1}},
+    {"u_additionalMapEnable", B, {}},
+    {"u_additionalMap", S2, {}},
+    {"u_additionalColor", V3, {0, 0, 0}},
+    {"u_additionalMapTransform", M3, {}},
+    {"u_additionalAmount", F, {1}},
+    {"u_cosineUsesBump", B, {}},
+    {"u_reflectionHighlightOnly", B, {}},
+    {"u_isDecal", B, {}},
+    {"u_decalTransform", M4, {}},
+    {"u_commonTintEnable", B, {}},
+    {"u_commonTintColor", V4, {1, 1, 1, 1}},
+    };
+    // clang-format on
+    return rows;
+}
+
+}  // namespace test
+}  // namespace oxa
