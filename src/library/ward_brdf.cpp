@@ -44,7 +44,10 @@ Vec3f f_ward(IShaderAPI* /*api*/, const ShadeState& /*state*/, Vec3f incident, V
     // The ratio is independent of |h|, so h is used unnormalised.
     const float hx = h.x / alphaX;
     const float hy = h.y / alphaY;
-    const float E = expf(-(hx * hx + hy * hy) / (h.z * h.z));
+    // Far outside the lobe expf rounds to 0; answering that directly skips the library's slow
+    // underflow path (and its errno write) without changing a bit.
+    const float x = -(hx * hx + hy * hy) / (h.z * h.z);
+    const float E = x < kExpfRoundsToZero ? 0.0f : expf(x);
     const float k = 1.0f / (sqrtf(-I.z * L.z) * ((alphaX * kLobeNorm) * alphaY));
     return Vec3f{specular.x * k * E + diffuse.x * INV_PI, specular.y * k * E + diffuse.y * INV_PI,
                  specular.z * k * E + diffuse.z * INV_PI};

@@ -8,6 +8,10 @@
 
 namespace oxa {
 
+// Every float below this makes expf round to 0 (e^x below half the smallest subnormal); from it
+// on expf is not 0.
+constexpr float kExpfRoundsToZero = -0x1.9fe368p6f;
+
 // Scattering function for incident I and outgoing L: diffuse*INV_PI plus the Ward lobe of
 // widths alphaX (along T) and alphaY (along B), or (0, 0, 0) for degenerate or grazing geometry,
 // L below the surface or I from below. Both widths must be greater than 0.

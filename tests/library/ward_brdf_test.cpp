@@ -252,5 +252,16 @@ TEST_F(WardSampleTest, ValueAgreesWithTheLobeAndPdfWithItsDensity) {
     }
 }
 
+// The lobe answers 0 for exponents below the limit without asking expf: that must be exactly
+// where expf itself starts to round to 0.
+TEST(WardLobe, ExpfUnderflowLimitIsExact) {
+    long mismatches = 0;
+    for (float x = -110.0f; x < -100.0f; x = std::nextafterf(x, 0.0f)) {
+        if ((std::exp(x) == 0.0f) != (x < kExpfRoundsToZero)) ++mismatches;
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(std::exp(kExpfRoundsToZero), 0.0f);
+}
+
 }  // namespace
 }  // namespace oxa
