@@ -15,51 +15,39 @@ using oxa::Vec4f;
 using oxa::vexa_quor_Mtl_Ward_33632204;
 using oxa::bench::Method;
 
-oxa::testhost::ConstantTexture2D& texture() {
-    static auto* t = new oxa::testhost::ConstantTexture2D(Vec4f{0.6f, 0.4f, 0.3f, 1.0f});
-    return *t;
-}
-
-oxa::Mat4f identity() {
-    oxa::Mat4f m;
-    for (float& x : m.m) x = 0.0f;
-    m[0] = m[5] = m[10] = m[15] = 1.0f;
-    return m;
-}
-
 // Regular root, fractal color1 and turbulent color2 nodes over four bound bitmaps.
-#define VAR33_GRAPH(m, input)                                                            \
-    do {                                                                                 \
-        const oxa::TextureSampler2D t{&texture(), 1, 0};                                 \
-        (m).input##_Noise_xform = identity();                                            \
-        (m).input##_Noise_size = 0.5f;                                                   \
-        (m).input##_Noise_thresholdHigh = 1.0f;                                          \
-        (m).input##_Noise_color1_Noise_xform = identity();                               \
-        (m).input##_Noise_color1_Noise_type = oxa::NOISE_TYPE_FRACTAL;                   \
-        (m).input##_Noise_color1_Noise_levels = 3.0f;                                    \
-        (m).input##_Noise_color1_Noise_size = 0.25f;                                     \
-        (m).input##_Noise_color1_Noise_thresholdHigh = 1.0f;                             \
-        (m).input##_Noise_color2_Noise_xform = identity();                               \
-        (m).input##_Noise_color2_Noise_type = oxa::NOISE_TYPE_TURBULENCE;                \
-        (m).input##_Noise_color2_Noise_levels = 2.0f;                                    \
-        (m).input##_Noise_color2_Noise_size = 1.0f;                                      \
-        (m).input##_Noise_color2_Noise_thresholdHigh = 1.0f;                             \
-        (m).input##_Noise_color1_Noise_color1_UnifiedBitmap_xform = identity();          \
-        (m).input##_Noise_color1_Noise_color1_UnifiedBitmap_texture = t;                 \
-        (m).input##_Noise_color1_Noise_color1_UnifiedBitmap_amount = 1.0f;               \
-        (m).input##_Noise_color1_Noise_color1_UnifiedBitmap_gain = Vec3f{1, 1, 1};       \
-        (m).input##_Noise_color1_Noise_color2_UnifiedBitmap_xform = identity();          \
-        (m).input##_Noise_color1_Noise_color2_UnifiedBitmap_texture = t;                 \
-        (m).input##_Noise_color1_Noise_color2_UnifiedBitmap_amount = 0.5f;               \
-        (m).input##_Noise_color1_Noise_color2_UnifiedBitmap_gain = Vec3f{1, 0.5f, 0.5f}; \
-        (m).input##_Noise_color2_Noise_color1_UnifiedBitmap_xform = identity();          \
-        (m).input##_Noise_color2_Noise_color1_UnifiedBitmap_texture = t;                 \
-        (m).input##_Noise_color2_Noise_color1_UnifiedBitmap_amount = 0.8f;               \
-        (m).input##_Noise_color2_Noise_color1_UnifiedBitmap_gain = Vec3f{0.5f, 1, 0.5f}; \
-        (m).input##_Noise_color2_Noise_color2_UnifiedBitmap_xform = identity();          \
-        (m).input##_Noise_color2_Noise_color2_UnifiedBitmap_texture = t;                 \
-        (m).input##_Noise_color2_Noise_color2_UnifiedBitmap_amount = 1.0f;               \
-        (m).input##_Noise_color2_Noise_color2_UnifiedBitmap_gain = Vec3f{0.5f, 0.5f, 1}; \
+#define VAR33_GRAPH(m, input)                                                                \
+    do {                                                                                     \
+        const oxa::TextureSampler2D t{&oxa::bench::constantTexture2D(), 1, 0};               \
+        (m).input##_Noise_xform = oxa::bench::identity4();                                   \
+        (m).input##_Noise_size = 0.5f;                                                       \
+        (m).input##_Noise_thresholdHigh = 1.0f;                                              \
+        (m).input##_Noise_color1_Noise_xform = oxa::bench::identity4();                      \
+        (m).input##_Noise_color1_Noise_type = oxa::NOISE_TYPE_FRACTAL;                       \
+        (m).input##_Noise_color1_Noise_levels = 3.0f;                                        \
+        (m).input##_Noise_color1_Noise_size = 0.25f;                                         \
+        (m).input##_Noise_color1_Noise_thresholdHigh = 1.0f;                                 \
+        (m).input##_Noise_color2_Noise_xform = oxa::bench::identity4();                      \
+        (m).input##_Noise_color2_Noise_type = oxa::NOISE_TYPE_TURBULENCE;                    \
+        (m).input##_Noise_color2_Noise_levels = 2.0f;                                        \
+        (m).input##_Noise_color2_Noise_size = 1.0f;                                          \
+        (m).input##_Noise_color2_Noise_thresholdHigh = 1.0f;                                 \
+        (m).input##_Noise_color1_Noise_color1_UnifiedBitmap_xform = oxa::bench::identity4(); \
+        (m).input##_Noise_color1_Noise_color1_UnifiedBitmap_texture = t;                     \
+        (m).input##_Noise_color1_Noise_color1_UnifiedBitmap_amount = 1.0f;                   \
+        (m).input##_Noise_color1_Noise_color1_UnifiedBitmap_gain = Vec3f{1, 1, 1};           \
+        (m).input##_Noise_color1_Noise_color2_UnifiedBitmap_xform = oxa::bench::identity4(); \
+        (m).input##_Noise_color1_Noise_color2_UnifiedBitmap_texture = t;                     \
+        (m).input##_Noise_color1_Noise_color2_UnifiedBitmap_amount = 0.5f;                   \
+        (m).input##_Noise_color1_Noise_color2_UnifiedBitmap_gain = Vec3f{1, 0.5f, 0.5f};     \
+        (m).input##_Noise_color2_Noise_color1_UnifiedBitmap_xform = oxa::bench::identity4(); \
+        (m).input##_Noise_color2_Noise_color1_UnifiedBitmap_texture = t;                     \
+        (m).input##_Noise_color2_Noise_color1_UnifiedBitmap_amount = 0.8f;                   \
+        (m).input##_Noise_color2_Noise_color1_UnifiedBitmap_gain = Vec3f{0.5f, 1, 0.5f};     \
+        (m).input##_Noise_color2_Noise_color2_UnifiedBitmap_xform = oxa::bench::identity4(); \
+        (m).input##_Noise_color2_Noise_color2_UnifiedBitmap_texture = t;                     \
+        (m).input##_Noise_color2_Noise_color2_UnifiedBitmap_amount = 1.0f;                   \
+        (m).input##_Noise_color2_Noise_color2_UnifiedBitmap_gain = Vec3f{0.5f, 0.5f, 1};     \
     } while (false)
 
 const vexa_quor_Mtl_Ward_33632204& material(bool on) {

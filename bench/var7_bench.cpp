@@ -16,33 +16,21 @@ using oxa::Vec3f;
 using oxa::Vec4f;
 using oxa::bench::Method;
 
-oxa::testhost::ConstantTexture2D& texture() {
-    static auto* t = new oxa::testhost::ConstantTexture2D(Vec4f{0.6f, 0.4f, 0.3f, 1.0f});
-    return *t;
-}
-
-oxa::Mat4f identity() {
-    oxa::Mat4f m;
-    for (float& x : m.m) x = 0.0f;
-    m[0] = m[5] = m[10] = m[15] = 1.0f;
-    return m;
-}
-
 template <class M>
 void diffuseGraph(M& m) {
-    const oxa::TextureSampler2D t{&texture(), 1, 0};
+    const oxa::TextureSampler2D t{&oxa::bench::constantTexture2D(), 1, 0};
     m.u_diffuseColor = Vec3f{0.5f, 0.4f, 0.3f};
     m.u_roughValue = 0.2f;
     m.u_anisotropyValue = 0.5f;
     m.u_diffuseMapEnable = true;
-    m._ward_diffuse_color_Noise_xform = identity();
+    m._ward_diffuse_color_Noise_xform = oxa::bench::identity4();
     m._ward_diffuse_color_Noise_size = 0.5f;
     m._ward_diffuse_color_Noise_thresholdHigh = 1.0f;
-    m._ward_diffuse_color_Noise_color1_UnifiedBitmap_xform = identity();
+    m._ward_diffuse_color_Noise_color1_UnifiedBitmap_xform = oxa::bench::identity4();
     m._ward_diffuse_color_Noise_color1_UnifiedBitmap_texture = t;
     m._ward_diffuse_color_Noise_color1_UnifiedBitmap_amount = 1.0f;
     m._ward_diffuse_color_Noise_color1_UnifiedBitmap_gain = Vec3f{1, 1, 1};
-    m._ward_diffuse_color_Noise_color2_UnifiedBitmap_xform = identity();
+    m._ward_diffuse_color_Noise_color2_UnifiedBitmap_xform = oxa::bench::identity4();
     m._ward_diffuse_color_Noise_color2_UnifiedBitmap_texture = t;
     m._ward_diffuse_color_Noise_color2_UnifiedBitmap_amount = 0.5f;
     m._ward_diffuse_color_Noise_color2_UnifiedBitmap_gain = Vec3f{1, 0.5f, 0.5f};
@@ -57,8 +45,9 @@ const oxa::MaterialShader& bitmapNormal(bool on) {
         m->u_normal1MapEnable = true;
         m->u_normal0Amount = 0.1f;
         m->u_normal1Amount = 0.05f;
-        m->_ward_normal0_map_UnifiedBitmap_xform = identity();
-        m->_ward_normal0_map_UnifiedBitmap_texture = oxa::TextureSampler2D{&texture(), 1, 0};
+        m->_ward_normal0_map_UnifiedBitmap_xform = oxa::bench::identity4();
+        m->_ward_normal0_map_UnifiedBitmap_texture =
+            oxa::TextureSampler2D{&oxa::bench::constantTexture2D(), 1, 0};
         m->_ward_normal0_map_UnifiedBitmap_amount = 1.0f;
         m->_ward_normal0_map_UnifiedBitmap_gain = Vec3f{1, 1, 1};
         return m;
@@ -73,8 +62,9 @@ const oxa::MaterialShader& bitmapCutout(bool on) {
         diffuseGraph(*m);
         // Red 0.6: a partly cut surface, traced through and blended.
         m->u_cutoutMapEnable = true;
-        m->_ward_cutout_map_UnifiedBitmap_xform = identity();
-        m->_ward_cutout_map_UnifiedBitmap_texture = oxa::TextureSampler2D{&texture(), 1, 0};
+        m->_ward_cutout_map_UnifiedBitmap_xform = oxa::bench::identity4();
+        m->_ward_cutout_map_UnifiedBitmap_texture =
+            oxa::TextureSampler2D{&oxa::bench::constantTexture2D(), 1, 0};
         m->_ward_cutout_map_UnifiedBitmap_amount = 1.0f;
         m->_ward_cutout_map_UnifiedBitmap_gain = Vec3f{1, 1, 1};
         return m;

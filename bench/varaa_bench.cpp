@@ -15,18 +15,6 @@ using oxa::Vec4f;
 using oxa::vexa_quor_Mtl_Ward_aa598cb4;
 using oxa::bench::Method;
 
-oxa::testhost::ConstantTexture2D& texture() {
-    static auto* t = new oxa::testhost::ConstantTexture2D(Vec4f{0.6f, 0.4f, 0.3f, 1.0f});
-    return *t;
-}
-
-oxa::Mat4f identity() {
-    oxa::Mat4f m;
-    for (float& x : m.m) x = 0.0f;
-    m[0] = m[5] = m[10] = m[15] = 1.0f;
-    return m;
-}
-
 oxa::Mat3f identity3() {
     oxa::Mat3f m;
     for (float& x : m.m) x = 0.0f;
@@ -38,7 +26,7 @@ const vexa_quor_Mtl_Ward_aa598cb4& material(bool graphs) {
     static auto* plain = new vexa_quor_Mtl_Ward_aa598cb4();
     static auto* busy = [] {
         auto* m = new vexa_quor_Mtl_Ward_aa598cb4();
-        const oxa::TextureSampler2D t{&texture(), 1, 0};
+        const oxa::TextureSampler2D t{&oxa::bench::constantTexture2D(), 1, 0};
         m->u_diffuseColor = Vec3f{0.5f, 0.4f, 0.3f};
         m->u_roughValue = 0.2f;
         m->u_anisotropyValue = 0.5f;
@@ -51,29 +39,29 @@ const vexa_quor_Mtl_Ward_aa598cb4& material(bool graphs) {
         m->u_normal1Amount = 0.05f;
         m->u_normal0Transform = identity3();
         m->u_normal1Transform = identity3();
-        m->_ward_normal0_map_Noise_xform = identity();
+        m->_ward_normal0_map_Noise_xform = oxa::bench::identity4();
         m->_ward_normal0_map_Noise_size = 0.25f;
         m->_ward_normal0_map_Noise_thresholdHigh = 1.0f;
-        m->_ward_normal0_map_Noise_color1_UnifiedBitmap_xform = identity();
+        m->_ward_normal0_map_Noise_color1_UnifiedBitmap_xform = oxa::bench::identity4();
         m->_ward_normal0_map_Noise_color1_UnifiedBitmap_texture = t;
         m->_ward_normal0_map_Noise_color1_UnifiedBitmap_amount = 1.0f;
         m->_ward_normal0_map_Noise_color1_UnifiedBitmap_gain = Vec3f{1, 1, 1};
-        m->_ward_normal0_map_Noise_color2_UnifiedBitmap_xform = identity();
+        m->_ward_normal0_map_Noise_color2_UnifiedBitmap_xform = oxa::bench::identity4();
         m->_ward_normal0_map_Noise_color2_UnifiedBitmap_texture = t;
         m->_ward_normal0_map_Noise_color2_UnifiedBitmap_amount = -1.0f;
         m->_ward_normal0_map_Noise_color2_UnifiedBitmap_gain = Vec3f{1, 1, 1};
 
         m->u_diffuseMapEnable = true;
-        m->_ward_diffuse_color_Noise_xform = identity();
+        m->_ward_diffuse_color_Noise_xform = oxa::bench::identity4();
         m->_ward_diffuse_color_Noise_type = oxa::NOISE_TYPE_FRACTAL;
         m->_ward_diffuse_color_Noise_levels = 4.0f;
         m->_ward_diffuse_color_Noise_size = 0.5f;
         m->_ward_diffuse_color_Noise_thresholdHigh = 1.0f;
-        m->_ward_diffuse_color_Noise_color1_UnifiedBitmap_xform = identity();
+        m->_ward_diffuse_color_Noise_color1_UnifiedBitmap_xform = oxa::bench::identity4();
         m->_ward_diffuse_color_Noise_color1_UnifiedBitmap_texture = t;
         m->_ward_diffuse_color_Noise_color1_UnifiedBitmap_amount = 1.0f;
         m->_ward_diffuse_color_Noise_color1_UnifiedBitmap_gain = Vec3f{1, 1, 1};
-        m->_ward_diffuse_color_Noise_color2_UnifiedBitmap_xform = identity();
+        m->_ward_diffuse_color_Noise_color2_UnifiedBitmap_xform = oxa::bench::identity4();
         m->_ward_diffuse_color_Noise_color2_UnifiedBitmap_texture = t;
         m->_ward_diffuse_color_Noise_color2_UnifiedBitmap_amount = 0.5f;
         m->_ward_diffuse_color_Noise_color2_UnifiedBitmap_gain = Vec3f{1, 0.5f, 0.5f};

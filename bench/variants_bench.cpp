@@ -16,18 +16,6 @@ using oxa::Vec3f;
 using oxa::Vec4f;
 using oxa::bench::Method;
 
-oxa::testhost::ConstantTexture2D& texture() {
-    static auto* t = new oxa::testhost::ConstantTexture2D(Vec4f{0.6f, 0.4f, 0.3f, 1.0f});
-    return *t;
-}
-
-oxa::Mat4f identity() {
-    oxa::Mat4f m;
-    for (float& x : m.m) x = 0.0f;
-    m[0] = m[5] = m[10] = m[15] = 1.0f;
-    return m;
-}
-
 template <class M>
 void lobes(M& m) {
     m.u_diffuseColor = Vec3f{0.5f, 0.4f, 0.3f};
@@ -41,7 +29,7 @@ const oxa::MaterialShader& noiseDiffuse(bool on) {
         auto* m = new oxa::vexa_quor_Mtl_Ward_120b7820();
         lobes(*m);
         m->u_diffuseMapEnable = true;
-        m->_ward_diffuse_color_Noise_xform = identity();
+        m->_ward_diffuse_color_Noise_xform = oxa::bench::identity4();
         m->_ward_diffuse_color_Noise_type = oxa::NOISE_TYPE_FRACTAL;
         m->_ward_diffuse_color_Noise_levels = 4.0f;
         m->_ward_diffuse_color_Noise_size = 0.5f;
@@ -62,7 +50,7 @@ const oxa::MaterialShader& noiseNormal(bool on) {
         m->u_normal1MapEnable = true;
         m->u_normal0Amount = 0.1f;
         m->u_normal1Amount = 0.05f;
-        m->_ward_normal0_map_Noise_xform = identity();
+        m->_ward_normal0_map_Noise_xform = oxa::bench::identity4();
         m->_ward_normal0_map_Noise_type = oxa::NOISE_TYPE_TURBULENCE;
         m->_ward_normal0_map_Noise_levels = 3.0f;
         m->_ward_normal0_map_Noise_size = 0.25f;
@@ -77,17 +65,17 @@ const oxa::MaterialShader& noiseBitmaps(bool on) {
     static auto* plain = new oxa::vexa_quor_Mtl_Ward_ccb3a2e6();
     static auto* graph = [] {
         auto* m = new oxa::vexa_quor_Mtl_Ward_ccb3a2e6();
-        const oxa::TextureSampler2D t{&texture(), 1, 0};
+        const oxa::TextureSampler2D t{&oxa::bench::constantTexture2D(), 1, 0};
         lobes(*m);
         m->u_diffuseMapEnable = true;
-        m->_ward_diffuse_color_Noise_xform = identity();
+        m->_ward_diffuse_color_Noise_xform = oxa::bench::identity4();
         m->_ward_diffuse_color_Noise_size = 0.5f;
         m->_ward_diffuse_color_Noise_thresholdHigh = 1.0f;
-        m->_ward_diffuse_color_Noise_color1_UnifiedBitmap_xform = identity();
+        m->_ward_diffuse_color_Noise_color1_UnifiedBitmap_xform = oxa::bench::identity4();
         m->_ward_diffuse_color_Noise_color1_UnifiedBitmap_texture = t;
         m->_ward_diffuse_color_Noise_color1_UnifiedBitmap_amount = 1.0f;
         m->_ward_diffuse_color_Noise_color1_UnifiedBitmap_gain = Vec3f{1, 1, 1};
-        m->_ward_diffuse_color_Noise_color2_UnifiedBitmap_xform = identity();
+        m->_ward_diffuse_color_Noise_color2_UnifiedBitmap_xform = oxa::bench::identity4();
         m->_ward_diffuse_color_Noise_color2_UnifiedBitmap_texture = t;
         m->_ward_diffuse_color_Noise_color2_UnifiedBitmap_amount = 0.5f;
         m->_ward_diffuse_color_Noise_color2_UnifiedBitmap_gain = Vec3f{1, 0.5f, 0.5f};

@@ -14,22 +14,10 @@ using oxa::Vec3f;
 using oxa::Vec4f;
 using oxa::bench::Method;
 
-oxa::testhost::ConstantTexture2D& texture() {
-    static auto* t = new oxa::testhost::ConstantTexture2D(Vec4f{0.6f, 0.4f, 0.3f, 1.0f});
-    return *t;
-}
-
-oxa::Mat4f identity() {
-    oxa::Mat4f m;
-    for (float& x : m.m) x = 0.0f;
-    m[0] = m[5] = m[10] = m[15] = 1.0f;
-    return m;
-}
-
 // Lobes, both normal slots on the bitmap node.
 template <class M>
 void common(M& m) {
-    const oxa::TextureSampler2D t{&texture(), 1, 0};
+    const oxa::TextureSampler2D t{&oxa::bench::constantTexture2D(), 1, 0};
     m.u_diffuseColor = Vec3f{0.5f, 0.4f, 0.3f};
     m.u_roughValue = 0.2f;
     m.u_anisotropyValue = 0.5f;
@@ -37,31 +25,31 @@ void common(M& m) {
     m.u_normal1MapEnable = true;
     m.u_normal0Amount = 0.1f;
     m.u_normal1Amount = 0.05f;
-    m._ward_normal0_map_UnifiedBitmap_xform = identity();
+    m._ward_normal0_map_UnifiedBitmap_xform = oxa::bench::identity4();
     m._ward_normal0_map_UnifiedBitmap_texture = t;
     m._ward_normal0_map_UnifiedBitmap_amount = 1.0f;
     m._ward_normal0_map_UnifiedBitmap_gain = Vec3f{1, 1, 1};
     m.u_diffuseMapEnable = true;
 }
 
-#define OXA_BENCH_WALL(m, tile, count)                              \
-    do {                                                            \
-        const oxa::TextureSampler2D t{&texture(), 1, 0};            \
-        (m).tile##_xform = identity();                              \
-        (m).tile##_horizontalCount = (count);                       \
-        (m).tile##_verticalCount = 2.0f * (count);                  \
-        (m).tile##_horizontalGap = 0.02f;                           \
-        (m).tile##_verticalGap = 0.02f;                             \
-        (m).tile##_colorVariance = 0.2f;                            \
-        (m).tile##_fadeVariance = 0.3f;                             \
-        (m).tile##_brickColor_UnifiedBitmap_xform = identity();     \
-        (m).tile##_brickColor_UnifiedBitmap_texture = t;            \
-        (m).tile##_brickColor_UnifiedBitmap_amount = 1.0f;          \
-        (m).tile##_brickColor_UnifiedBitmap_gain = Vec3f{1, 1, 1};  \
-        (m).tile##_mortarColor_UnifiedBitmap_xform = identity();    \
-        (m).tile##_mortarColor_UnifiedBitmap_texture = t;           \
-        (m).tile##_mortarColor_UnifiedBitmap_amount = 0.5f;         \
-        (m).tile##_mortarColor_UnifiedBitmap_gain = Vec3f{1, 1, 1}; \
+#define OXA_BENCH_WALL(m, tile, count)                                         \
+    do {                                                                       \
+        const oxa::TextureSampler2D t{&oxa::bench::constantTexture2D(), 1, 0}; \
+        (m).tile##_xform = oxa::bench::identity4();                            \
+        (m).tile##_horizontalCount = (count);                                  \
+        (m).tile##_verticalCount = 2.0f * (count);                             \
+        (m).tile##_horizontalGap = 0.02f;                                      \
+        (m).tile##_verticalGap = 0.02f;                                        \
+        (m).tile##_colorVariance = 0.2f;                                       \
+        (m).tile##_fadeVariance = 0.3f;                                        \
+        (m).tile##_brickColor_UnifiedBitmap_xform = oxa::bench::identity4();   \
+        (m).tile##_brickColor_UnifiedBitmap_texture = t;                       \
+        (m).tile##_brickColor_UnifiedBitmap_amount = 1.0f;                     \
+        (m).tile##_brickColor_UnifiedBitmap_gain = Vec3f{1, 1, 1};             \
+        (m).tile##_mortarColor_UnifiedBitmap_xform = oxa::bench::identity4();  \
+        (m).tile##_mortarColor_UnifiedBitmap_texture = t;                      \
+        (m).tile##_mortarColor_UnifiedBitmap_amount = 0.5f;                    \
+        (m).tile##_mortarColor_UnifiedBitmap_gain = Vec3f{1, 1, 1};            \
     } while (false)
 
 const oxa::MaterialShader& tile(bool on) {
@@ -82,7 +70,7 @@ const oxa::MaterialShader& noiseTiles(bool on) {
         common(*m);
         OXA_BENCH_WALL(*m, _ward_diffuse_color_Noise_color1_Tile, 4.0f);
         OXA_BENCH_WALL(*m, _ward_diffuse_color_Noise_color2_Tile, 6.0f);
-        m->_ward_diffuse_color_Noise_xform = identity();
+        m->_ward_diffuse_color_Noise_xform = oxa::bench::identity4();
         m->_ward_diffuse_color_Noise_type = oxa::NOISE_TYPE_FRACTAL;
         m->_ward_diffuse_color_Noise_levels = 3.0f;
         m->_ward_diffuse_color_Noise_size = 0.5f;

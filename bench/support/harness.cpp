@@ -336,5 +336,17 @@ void registerThreadScaling() {
     }
 }
 
+testhost::ConstantTexture2D& constantTexture2D() {
+    static auto* t = new testhost::ConstantTexture2D(Vec4f{0.6f, 0.4f, 0.3f, 1.0f});
+    return *t;
+}
+
+Mat4f identity4() {
+    Mat4f m;
+    for (float& x : m.m) x = 0.0f;
+    m[0] = m[5] = m[10] = m[15] = 1.0f;
+    return m;
+}
+
 }  // namespace bench
 }  // namespace oxa

@@ -12,6 +12,7 @@
 #include "frame/IShaderBase.h"
 #include "host/ITexture.h"
 #include "testhost/Loader.h"
+#include "testhost/NullShaderAPI.h"
 #include "testhost/RecordingManager.h"
 #include "testhost/Reserved.h"
 
@@ -103,6 +104,11 @@ void registerReferenceBenchmarks();
 // defaults, its first overridden method, each thread with its own ShadeState and host, on 1, 2,
 // 4, 8 threads and every core. Rates are calls per second of all threads together.
 void registerThreadScaling();
+
+// For the benchmarks of single classes: a constant 2-D texture shared by all of them, and the
+// identity transform.
+testhost::ConstantTexture2D& constantTexture2D();
+Mat4f identity4();
 
 }  // namespace bench
 }  // namespace oxa
