@@ -351,6 +351,26 @@ void f_computeWardLobeColors(const M& m, IShaderAPI* api, const ShadeState& stat
     }
 }
 
+// The widths and the four lobe colours of one request, read in this order.
+struct WardLobes {
+    float ax;
+    float ay;
+    Vec3f diffuse;
+    Vec3f specular;
+    Vec3f transmission;
+    Vec3f tint;
+};
+
+template <class M>
+WardLobes wardLobes(const M& m, IShaderAPI* api, const ShadeState& state, float cosIncident,
+                    Vec3f texturePoint) {
+    WardLobes l;
+    wardWidths(m, api, state, l.ax, l.ay);
+    f_computeWardLobeColors(m, api, state, true, false, cosIncident, l.diffuse, l.specular,
+                            l.transmission, l.tint, texturePoint);
+    return l;
+}
+
 // ---- Shading frame -----------------------------------------------------------------------
 
 // The cellular bump: nearest and second-nearest feature points over the 27 cells around q,
@@ -647,15 +667,8 @@ void f_calculateColors(const M& m, IShaderAPI* api, const ShadeState& state, boo
 
     // 6 to 8.
     const Vec3f localIncident = toFrameLocal(shadingFrame, I);
-    float ax;
-    float ay;
-    wardWidths(m, api, state, ax, ay);
-    Vec3f lobeDiffuse;
-    Vec3f lobeSpecular;
-    Vec3f lobeTransmission;
-    Vec3f transmissionTint;
-    f_computeWardLobeColors(m, api, state, true, false, -localIncident.z, lobeDiffuse, lobeSpecular,
-                            lobeTransmission, transmissionTint, texturePoint);
+    auto [ax, ay, lobeDiffuse, lobeSpecular, lobeTransmission, transmissionTint] =
+        wardLobes(m, api, state, -localIncident.z, texturePoint);
 
     // 9 to 12.
     const Vec3f lightNormal = m.u_normal1AsShadingNormal ? shadingFrame[2] : normal0Frame[2];
@@ -885,15 +898,8 @@ void transfer(const M& m, IShaderAPI* api, ShadeState& state) {
         state.scatterBsdf = zero;
         return;
     }
-    float ax;
-    float ay;
-    wardWidths(m, api, state, ax, ay);
-    Vec3f lobeDiffuse;
-    Vec3f lobeSpecular;
-    Vec3f lobeTransmission;
-    Vec3f transmissionTint;
-    f_computeWardLobeColors(m, api, state, true, false, -localIncident.z, lobeDiffuse, lobeSpecular,
-                            lobeTransmission, transmissionTint, state.texturePoint);
+    auto [ax, ay, lobeDiffuse, lobeSpecular, lobeTransmission, transmissionTint] =
+        wardLobes(m, api, state, -localIncident.z, state.texturePoint);
     const float cosine = m.u_cosineUsesBump ? localLight.z : dot(state.normal, state.scatterDir);
     if (!(cosine > 0.0f)) {
         state.scatterCos = 0.0f;
@@ -977,15 +983,8 @@ void sample(const M& m, IShaderAPI* api, ShadeState& state) {
     }
 
     // 4.
-    float ax;
-    float ay;
-    wardWidths(m, api, state, ax, ay);
-    Vec3f lobeDiffuse;
-    Vec3f lobeSpecular;
-    Vec3f lobeTransmission;
-    Vec3f transmissionTint;
-    f_computeWardLobeColors(m, api, state, true, false, -localIncident.z, lobeDiffuse, lobeSpecular,
-                            lobeTransmission, transmissionTint, state.texturePoint);
+    auto [ax, ay, lobeDiffuse, lobeSpecular, lobeTransmission, transmissionTint] =
+        wardLobes(m, api, state, -localIncident.z, state.texturePoint);
 
     // 5, 6. A transparent surface chooses between refraction and the opaque lobes.
     bool refract = false;
