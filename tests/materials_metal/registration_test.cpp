@@ -144,35 +144,9 @@ TEST(MetalRegistration, CopyTakesEveryFieldAndSharesTheTextures) {
     src.sampler1D("u_globalClippingMap") = planes.sampler(5);
     src.sampler2D("u_cutoutMap") = map.sampler(6);
     src.sampler2D("u_patinaMap") = map.sampler(7);
-    // Every non-sampler field gets a value unlike its default.
-    float next = 0.5f;
-    for (const Registration& r : src.manager.params()) {
-        switch (r.kind) {
-            case ParamKind::Bool:
-                *static_cast<bool*>(r.address) = true;
-                break;
-            case ParamKind::Int:
-                *static_cast<int*>(r.address) = 7;
-                break;
-            case ParamKind::Sampler1D:
-            case ParamKind::Sampler2D:
-                break;
-            default: {
-                auto* f = static_cast<float*>(r.address);
-                for (std::size_t k = 0; k < testhost::kindSize(r.kind) / sizeof(float); ++k)
-                    f[k] = (next += 0.25f);
-            }
-        }
-    }
+    test::setDistinctValues(src.manager);
     dst.material()->copy(src.material());
-    const auto srcParams = src.manager.params();
-    const auto dstParams = dst.manager.params();
-    ASSERT_EQ(srcParams.size(), dstParams.size());
-    for (std::size_t i = 0; i < srcParams.size(); ++i) {
-        const std::size_t n = testhost::kindSize(srcParams[i].kind);
-        EXPECT_EQ(std::memcmp(srcParams[i].address, dstParams[i].address, n), 0)
-            << srcParams[i].name;
-    }
+    test::expectSameParameters(src.manager, dst.manager);
     EXPECT_EQ(dst.sampler2D("u_cutoutMap").texture, &map);
     EXPECT_EQ(dst.sampler2D("u_patinaMap").texture, &map);
     EXPECT_EQ(dst.sampler1D("u_globalClippingMap").texture, &planes);

@@ -1,5 +1,7 @@
 #include "support/shader_fixture.h"
 
+#include <cstring>
+
 namespace oxa {
 namespace test {
 
@@ -49,6 +51,40 @@ void expectParameters(const testhost::RecordingManager& m, std::size_t first,
         EXPECT_EQ(r.name, row.name);
         ASSERT_EQ(r.kind, row.kind) << row.name;
         expectDefault(r, row);
+    }
+}
+
+void setDistinctValues(const testhost::RecordingManager& m) {
+    float next = 0.5f;
+    for (const Registration& r : m.params()) {
+        switch (r.kind) {
+            case ParamKind::Bool:
+                *static_cast<bool*>(r.address) = true;
+                break;
+            case ParamKind::Int:
+                *static_cast<int*>(r.address) = 7;
+                break;
+            case ParamKind::Sampler1D:
+            case ParamKind::Sampler2D:
+            case ParamKind::SamplerCube:
+                break;
+            default: {
+                auto* f = static_cast<float*>(r.address);
+                for (std::size_t k = 0; k < testhost::kindSize(r.kind) / sizeof(float); ++k)
+                    f[k] = (next += 0.25f);
+            }
+        }
+    }
+}
+
+void expectSameParameters(const testhost::RecordingManager& source,
+                          const testhost::RecordingManager& copy) {
+    const std::vector<Registration> a = source.params();
+    const std::vector<Registration> b = copy.params();
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(std::memcmp(a[i].address, b[i].address, testhost::kindSize(a[i].kind)), 0)
+            << a[i].name;
     }
 }
 

@@ -64,6 +64,14 @@ struct ParamRow {
 void expectParameters(const testhost::RecordingManager& m, std::size_t first,
                       const std::vector<ParamRow>& rows);
 
+// Gives every bool (true), int (7) and float component (0.75, 1, 1.25, ...) of the registered
+// fields a value unlike the defaults; samplers are left for the test to bind.
+void setDistinctValues(const testhost::RecordingManager& m);
+
+// Every registered parameter of `copy` holds the bytes of the same parameter of `source`.
+void expectSameParameters(const testhost::RecordingManager& source,
+                          const testhost::RecordingManager& copy);
+
 void expectVec(const Vec3f& got, const Vec3f& want, const std::string& what);
 void expectVec(const Vec4f& got, const Vec4f& want, const std::string& what);
 void expectNear(const Vec3f& got, const Vec3f& want, float tol, const std::string& what);
