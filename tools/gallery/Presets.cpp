@@ -105,6 +105,15 @@ void applyWard(Params& p, Textures&) {
     p.set("u_reflectGlossyValue", 0.08f);
 }
 
+// A bitmap node of a texture graph: its image, amount and gain (its transform is set with the
+// others by identityAll).
+void bitmapNode(Params& p, const std::string& node, ITexture2D* image, float amount,
+                const Vec3f& gain) {
+    p.texture((node + "_texture").c_str(), image);
+    p.set((node + "_amount").c_str(), amount);
+    p.set((node + "_gain").c_str(), gain);
+}
+
 // A brick wall: a tile node over a warm brick bitmap and a grey mortar bitmap.
 void brickWall(Params& p, Textures& t, const std::string& tile, float across, float up) {
     p.set((tile + "_horizontalCount").c_str(), across);
@@ -115,12 +124,8 @@ void brickWall(Params& p, Textures& t, const std::string& tile, float across, fl
     p.set((tile + "_fadeVariance").c_str(), 0.3f);
     p.set((tile + "_repeatX").c_str(), true);
     p.set((tile + "_repeatY").c_str(), true);
-    p.texture((tile + "_brickColor_UnifiedBitmap_texture").c_str(), &t.gradient);
-    p.set((tile + "_brickColor_UnifiedBitmap_amount").c_str(), 1.0f);
-    p.set((tile + "_brickColor_UnifiedBitmap_gain").c_str(), Vec3f{0.9f, 0.45f, 0.3f});
-    p.texture((tile + "_mortarColor_UnifiedBitmap_texture").c_str(), &t.checker);
-    p.set((tile + "_mortarColor_UnifiedBitmap_amount").c_str(), 0.5f);
-    p.set((tile + "_mortarColor_UnifiedBitmap_gain").c_str(), Vec3f{1.0f, 1.0f, 1.0f});
+    bitmapNode(p, tile + "_brickColor_UnifiedBitmap", &t.gradient, 1.0f, Vec3f{0.9f, 0.45f, 0.3f});
+    bitmapNode(p, tile + "_mortarColor_UnifiedBitmap", &t.checker, 0.5f, Vec3f{1.0f, 1.0f, 1.0f});
 }
 
 // Both normal maps from one bitmap node of bumps.
@@ -129,9 +134,7 @@ void bitmapBumps(Params& p, Textures& t) {
     p.set("u_normal1MapEnable", true);
     p.set("u_normal0Amount", 0.1f);
     p.set("u_normal1Amount", 0.05f);
-    p.texture("_ward_normal0_map_UnifiedBitmap_texture", &t.bumps);
-    p.set("_ward_normal0_map_UnifiedBitmap_amount", 1.0f);
-    p.set("_ward_normal0_map_UnifiedBitmap_gain", Vec3f{1.0f, 1.0f, 1.0f});
+    bitmapNode(p, "_ward_normal0_map_UnifiedBitmap", &t.bumps, 1.0f, Vec3f{1.0f, 1.0f, 1.0f});
 }
 
 // The physically based local lights fall off with the square of the distance, so their colours
@@ -263,10 +266,7 @@ const Preset kPresets[] = {
          const Vec3f gains[] = {{1.0f, 0.3f, 0.2f}, {0.2f, 0.4f, 1.0f}, {0.9f, 0.8f, 0.2f},
                                 {0.1f, 0.6f, 0.3f}};
          for (int i = 0; i < 4; ++i) {
-             const std::string b = root + leaves[i] + "_UnifiedBitmap";
-             p.texture((b + "_texture").c_str(), &t.checker);
-             p.set((b + "_amount").c_str(), 1.0f);
-             p.set((b + "_gain").c_str(), gains[i]);
+             bitmapNode(p, root + leaves[i] + "_UnifiedBitmap", &t.checker, 1.0f, gains[i]);
          }
      }, {}},
     {"vexa_quor_Mtl_Ward_5592d496",
@@ -276,9 +276,8 @@ const Preset kPresets[] = {
          applyWard(p, t);
          p.set("u_normal0MapEnable", true);
          p.set("u_normal0Amount", 0.15f);
-         p.texture("_ward_normal0_map_UnifiedBitmap_texture", &t.checker);
-         p.set("_ward_normal0_map_UnifiedBitmap_amount", 1.0f);
-         p.set("_ward_normal0_map_UnifiedBitmap_gain", Vec3f{1.0f, 1.0f, 1.0f});
+         bitmapNode(p, "_ward_normal0_map_UnifiedBitmap", &t.checker, 1.0f,
+                    Vec3f{1.0f, 1.0f, 1.0f});
      }, {}},
     {"vexa_quor_Mtl_Ward_5ba0bfff",
      "grey Ward material whose normal is rippled by its noise node: a broken-up highlight",
@@ -300,9 +299,7 @@ const Preset kPresets[] = {
      [](Params& p, Textures& t) {
          applyWard(p, t);
          p.set("u_cutoutMapEnable", true);
-         p.texture("_ward_cutout_map_UnifiedBitmap_texture", &t.checker);
-         p.set("_ward_cutout_map_UnifiedBitmap_amount", 1.0f);
-         p.set("_ward_cutout_map_UnifiedBitmap_gain", Vec3f{1.0f, 1.0f, 1.0f});
+         bitmapNode(p, "_ward_cutout_map_UnifiedBitmap", &t.checker, 1.0f, Vec3f{1.0f, 1.0f, 1.0f});
      }, {}},
     {"vexa_quor_Mtl_Ward_aa598cb4",
      "checker squares with blue gradient blotches, and a highlight tilted square by square by "
@@ -319,24 +316,20 @@ const Preset kPresets[] = {
          p.set("_ward_normal0_map_Noise_size", 0.1f);
          p.set("_ward_normal0_map_Noise_thresholdLow", 0.2f);
          p.set("_ward_normal0_map_Noise_thresholdHigh", 0.6f);
-         p.texture("_ward_normal0_map_Noise_color1_UnifiedBitmap_texture", &t.checker);
-         p.set("_ward_normal0_map_Noise_color1_UnifiedBitmap_amount", 1.0f);
-         p.set("_ward_normal0_map_Noise_color1_UnifiedBitmap_gain", Vec3f{1.0f, -1.0f, 1.0f});
-         p.texture("_ward_normal0_map_Noise_color2_UnifiedBitmap_texture", &t.gradient);
-         p.set("_ward_normal0_map_Noise_color2_UnifiedBitmap_amount", 1.0f);
-         p.set("_ward_normal0_map_Noise_color2_UnifiedBitmap_gain", Vec3f{-1.0f, 1.0f, 1.0f});
+         bitmapNode(p, "_ward_normal0_map_Noise_color1_UnifiedBitmap", &t.checker, 1.0f,
+                    Vec3f{1.0f, -1.0f, 1.0f});
+         bitmapNode(p, "_ward_normal0_map_Noise_color2_UnifiedBitmap", &t.gradient, 1.0f,
+                    Vec3f{-1.0f, 1.0f, 1.0f});
          p.set("u_diffuseMapEnable", true);
          p.set("_ward_diffuse_color_Noise_type", 1);
          p.set("_ward_diffuse_color_Noise_levels", 3.0f);
          p.set("_ward_diffuse_color_Noise_size", 0.3f);
          p.set("_ward_diffuse_color_Noise_thresholdLow", 0.45f);
          p.set("_ward_diffuse_color_Noise_thresholdHigh", 0.55f);
-         p.texture("_ward_diffuse_color_Noise_color1_UnifiedBitmap_texture", &t.checker);
-         p.set("_ward_diffuse_color_Noise_color1_UnifiedBitmap_amount", 1.0f);
-         p.set("_ward_diffuse_color_Noise_color1_UnifiedBitmap_gain", Vec3f{0.9f, 0.35f, 0.1f});
-         p.texture("_ward_diffuse_color_Noise_color2_UnifiedBitmap_texture", &t.gradient);
-         p.set("_ward_diffuse_color_Noise_color2_UnifiedBitmap_amount", 1.0f);
-         p.set("_ward_diffuse_color_Noise_color2_UnifiedBitmap_gain", Vec3f{0.2f, 0.4f, 1.0f});
+         bitmapNode(p, "_ward_diffuse_color_Noise_color1_UnifiedBitmap", &t.checker, 1.0f,
+                    Vec3f{0.9f, 0.35f, 0.1f});
+         bitmapNode(p, "_ward_diffuse_color_Noise_color2_UnifiedBitmap", &t.gradient, 1.0f,
+                    Vec3f{0.2f, 0.4f, 1.0f});
      }, {}},
     {"vexa_quor_Mtl_Ward_b9aac246",
      "two brick walls of different courses blended by noise, with bumps from a bitmap node",
@@ -359,12 +352,10 @@ const Preset kPresets[] = {
          p.set("_ward_diffuse_color_Noise_size", 0.5f);
          p.set("_ward_diffuse_color_Noise_thresholdLow", 0.4f);
          p.set("_ward_diffuse_color_Noise_thresholdHigh", 0.6f);
-         p.texture("_ward_diffuse_color_Noise_color1_UnifiedBitmap_texture", &t.checker);
-         p.set("_ward_diffuse_color_Noise_color1_UnifiedBitmap_amount", 1.0f);
-         p.set("_ward_diffuse_color_Noise_color1_UnifiedBitmap_gain", Vec3f{1.0f, 1.0f, 1.0f});
-         p.texture("_ward_diffuse_color_Noise_color2_UnifiedBitmap_texture", &t.gradient);
-         p.set("_ward_diffuse_color_Noise_color2_UnifiedBitmap_amount", 1.0f);
-         p.set("_ward_diffuse_color_Noise_color2_UnifiedBitmap_gain", Vec3f{1.0f, 1.0f, 1.0f});
+         bitmapNode(p, "_ward_diffuse_color_Noise_color1_UnifiedBitmap", &t.checker, 1.0f,
+                    Vec3f{1.0f, 1.0f, 1.0f});
+         bitmapNode(p, "_ward_diffuse_color_Noise_color2_UnifiedBitmap", &t.gradient, 1.0f,
+                    Vec3f{1.0f, 1.0f, 1.0f});
      }, {}},
     {"vexa_quor_Mtl_Ward_f05db29e",
      "a brick wall from its tile node over a brick and a mortar bitmap, with bitmap bumps",
@@ -417,7 +408,8 @@ const Preset kPresets[] = {
          p.set("u_falloffEnable", true);
          p.set("u_absorptionCoef", Vec3f{0.8f, 0.2f, 0.4f});
      }, {}},
-    {"vexa_quor_Mtl_Glazing", "a thin sheet of slightly green glass: faint reflections, see-through",
+    {"vexa_quor_Mtl_Glazing",
+     "a thin sheet of slightly green glass: faint reflections, see-through",
      [](Params& p, Textures&) {
          p.identityAll();
          p.set("u_reflectance", 0.3f);
