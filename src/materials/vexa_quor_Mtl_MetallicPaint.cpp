@@ -328,8 +328,9 @@ void vexa_quor_Mtl_MetallicPaint::sample(IShaderAPI* api, ShadeState& state) con
                                   state.scatterBsdf, L, pG);
     }
 
-    // 9. Both picks: the mixture density, in the top-coat frame.
-    if (L.z < 0.0f || pG <= 0.0f) {
+    // 9. Both picks: the mixture density, in the top-coat frame. Only a failed pick (-1) is
+    // invalid here; a Ward density that underflows to 0 is left to the mixture density m.
+    if (L.z < 0.0f || pG < 0.0f) {
         state.scatterType = SCATTER_INVALID;
         return;
     }

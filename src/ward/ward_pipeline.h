@@ -1094,8 +1094,10 @@ void sample(const M& m, IShaderAPI* api, ShadeState& state) {
                                   state.scatterBsdf, L, pdf);
     }
 
-    // 8.5. Both branches: the mixture density of L.
-    if (L.z < 0.0f || !(pdf > 0.0f)) {
+    // 8.5. Both branches: the mixture density of L. Only a branch that failed (pdf -1, or not
+    // a number) is invalid here; a Ward density that underflows to 0 leaves a diffuse draw to
+    // the mixture density below, so a narrow lobe does not throw the diffuse energy away.
+    if (L.z < 0.0f || !(pdf >= 0.0f)) {
         state.scatterType = SCATTER_INVALID;
         return;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/chi2.h"
+#include "support/sample_weight.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "ward/ward_fixture.h"
 
@@ -88,6 +89,48 @@ TEST(WardSampleStatistics, MixtureDirectionsFollowTheMixtureDensity) {
     EXPECT_GT(r.pValue, 0.001) << r.summary;
     // The glossy density alone does not fit the mixture.
     EXPECT_LT(test::chi2Directions(dirs, n, wardDensity, o).pValue, 1e-6);
+}
+
+// A narrow lobe (the default roughness 0.01) leaves the Ward density of almost every diffuse
+// direction at 0: those draws still carry the diffuse lobe, weighted by the mixture density.
+TEST(WardSampleStatistics, PureDiffuseAtTheDefaultRoughnessKeepsItsAlbedo) {
+    vexa_quor_Mtl_Ward m;
+    m.u_diffuseColor = Vec3f{0.8f, 0.6f, 0.4f};
+    wardtest::flatReflectivity(m, 0.0f);  // F = 0: no specular lobe, the diffuse colour whole
+    testhost::ScriptedShaderAPI api;
+    const test::MeanWeight w = test::meanSampleWeight(64, [&](const Vec2f& u) {
+        api.randoms = {0.5f, u.x, u.y};
+        ShadeState s = wardState();
+        s.rayDir = kIncident;
+        m.sample(&api, s);
+        api.clearLog();
+        return s;
+    });
+    EXPECT_NEAR(w.r, 0.8, 0.008);
+    EXPECT_NEAR(w.g, 0.6, 0.006);
+    EXPECT_NEAR(w.b, 0.4, 0.004);
+    EXPECT_EQ(w.invalid, 0);
+}
+
+TEST(WardSampleStatistics, DiffuseDrawsOfANarrowMixtureAreCosineDistributed) {
+    vexa_quor_Mtl_Ward m = material();
+    m.u_roughValue = 0.01f;
+    testhost::ScriptedShaderAPI api;
+    const long n = 100000;
+    std::vector<Vec3f> dirs;
+    for (long i = 0; i < n; ++i) {
+        api.randoms = {0.0f};  // the diffuse branch; its direction from the host's generator
+        ShadeState s = wardState();
+        s.rayDir = kIncident;
+        m.sample(&api, s);
+        api.clearLog();
+        if (s.scatterType != SCATTER_INVALID) dirs.push_back(s.scatterDir);
+    }
+    test::Chi2Options o;
+    o.cosMin = 0.0;
+    const auto cosine = [](double c, double) { return c / M_PI; };
+    const test::Chi2Result r = test::chi2Directions(dirs, n, cosine, o);
+    EXPECT_GT(r.pValue, 0.001) << r.summary;
 }
 
 }  // namespace
