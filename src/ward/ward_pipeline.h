@@ -678,7 +678,9 @@ void f_calculateColors(const M& m, IShaderAPI* api, const ShadeState& state, boo
     if (!entering && m.u_transparency) {
         const float c1 = fabsf(dot(I, lightNormal));
         const float k = (eta * eta) * (c1 * c1 - 1.0f) + 1.0f;
-        totalInternalReflection = k <= 1e-6f;
+        // A k that is not a number (an index of 0 met head-on) is total internal reflection, as
+        // at every other angle of that setting.
+        totalInternalReflection = !(k > 1e-6f);
     }
     const bool specularActive = largest(lobeSpecular) > 1e-5f;
 
@@ -754,7 +756,8 @@ void f_calculateColors(const M& m, IShaderAPI* api, const ShadeState& state, boo
         } else {
             const float c1 = fabsf(dot(I, lightNormal));
             const float k = (eta * eta) * (c1 * c1 - 1.0f) + 1.0f;
-            if (!(k <= 1e-6f)) {
+            // No refracted direction where k is not a number, as where it is not positive.
+            if (k > 1e-6f) {
                 const float b = eta * c1 - sqrtf(k);
                 D = Vec3f{eta * I.x + b * lightNormal.x, eta * I.y + b * lightNormal.y,
                           eta * I.z + b * lightNormal.z};
@@ -1017,7 +1020,9 @@ void sample(const M& m, IShaderAPI* api, ShadeState& state) {
         const float c1 = fabsf(dot(I, N));
         const float k = (eta * eta) * (c1 * c1 - 1.0f) + 1.0f;
         Vec3f D{0.0f, 0.0f, 0.0f};
-        if (!(k <= 1e-6f)) {
+        // A k that is not a number (an index of 0 met head-on) is total internal reflection, as
+        // at every other angle of that setting.
+        if (k > 1e-6f) {
             const float b = eta * c1 - sqrtf(k);
             D = Vec3f{eta * I.x + b * N.x, eta * I.y + b * N.y, eta * I.z + b * N.z};
         }
