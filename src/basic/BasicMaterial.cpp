@@ -51,7 +51,7 @@ BasicMaterial::Lobe BasicMaterial::chooseLobe(IShaderAPI* api, ShadeState& state
 }
 
 void BasicMaterial::shade(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     if (basic::cutAwayInShade(*this, state)) return;
     const Vec3f& P = state.position;
     const Vec3f N = state.normal;  // the light query gets a copy
@@ -106,7 +106,7 @@ void BasicMaterial::shade(IShaderAPI* api, ShadeState& state) const {
 }
 
 void BasicMaterial::sample(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     basic::DiffuseMapRead map = basic::diffuseMapOf(*this, state);
     switch (chooseLobe(api, state, map)) {
         case Lobe::Dropped:
@@ -142,7 +142,7 @@ void BasicMaterial::sample(IShaderAPI* api, ShadeState& state) const {
 }
 
 void BasicMaterial::transfer(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     basic::DiffuseMapRead map = basic::diffuseMapOf(*this, state);
     switch (chooseLobe(api, state, map)) {
         case Lobe::Dropped:
@@ -160,7 +160,7 @@ void BasicMaterial::transfer(IShaderAPI* api, ShadeState& state) const {
 }
 
 void BasicMaterial::transmission(IShaderAPI*, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     basic::writeTransmission(
         *this, state, [this, &state](basic::DiffuseMapRead& map) { return opacityOf(state, map); });
 }

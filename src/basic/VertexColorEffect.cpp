@@ -18,7 +18,7 @@ float vertexAlphaOf(const ShadeState& state) {
 }  // namespace
 
 void VertexColorEffect::shade(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     if (basic::cutAwayInShade(*this, state)) return;
     const Vec4f vc = basic::vertexColorOf(state);
     const Vec3f clamped{basic::clampPositiveToUnit(vc.x), basic::clampPositiveToUnit(vc.y),
@@ -31,7 +31,7 @@ void VertexColorEffect::shade(IShaderAPI* api, ShadeState& state) const {
 }
 
 void VertexColorEffect::transmission(IShaderAPI*, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     basic::writeTransmission(*this, state, [this, &state](basic::DiffuseMapRead& map) {
         return (opacity * vertexAlphaOf(state)) * basic::mapAlphaOf(*this, map);
     });

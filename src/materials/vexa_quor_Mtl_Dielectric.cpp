@@ -241,7 +241,7 @@ void vexa_quor_Mtl_Dielectric::f_calculateColors(
 }
 
 void vexa_quor_Mtl_Dielectric::shade(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     MaterialColors c;
     f_calculateColors(api, state, state.entering, state.normal, state.rayDir, state.geometricNormal,
                       state.position, state.objectToWorld, state.iorIncident, state.iorTransmitted,
@@ -255,7 +255,7 @@ void vexa_quor_Mtl_Dielectric::shade(IShaderAPI* api, ShadeState& state) const {
 // ---- Sampling, transfer, transmission ----------------------------------------------------
 
 void vexa_quor_Mtl_Dielectric::sample(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     // 1. Allowed lobes.
     const bool reflectAllowed =
         state.reflectLobes[SPECULAR] || state.reflectLobes[GLOSSY] || state.reflectLobes[DIFFUSE];
@@ -359,7 +359,7 @@ void vexa_quor_Mtl_Dielectric::sample(IShaderAPI* api, ShadeState& state) const 
 }
 
 void vexa_quor_Mtl_Dielectric::transfer(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     Frame frame;
     Vec3f V;
     float F, n1, n2, r;
@@ -375,7 +375,7 @@ void vexa_quor_Mtl_Dielectric::transfer(IShaderAPI* api, ShadeState& state) cons
 }
 
 void vexa_quor_Mtl_Dielectric::transmission(IShaderAPI* /*api*/, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     // Unbumped normal, no frame, no roughness and no total internal reflection.
     const float c = -dot(state.normal, state.rayDir);
     const float kt = 1.0f - glass::schlick(u_reflectance, c);

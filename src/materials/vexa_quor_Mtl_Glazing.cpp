@@ -68,7 +68,7 @@ void vexa_quor_Mtl_Glazing::f_calculateColors(IShaderAPI* api, const ShadeState&
 }
 
 void vexa_quor_Mtl_Glazing::shade(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     MaterialColors c;
     f_calculateColors(api, state, state.entering, state.normal, state.rayDir, state.geometricNormal,
                       state.position, state.objectToWorld, c.directDiffuse, c.directDiffuseWeight,
@@ -79,7 +79,7 @@ void vexa_quor_Mtl_Glazing::shade(IShaderAPI* api, ShadeState& state) const {
 }
 
 void vexa_quor_Mtl_Glazing::sample(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     const bool reflectAllowed =
         state.reflectLobes[DIFFUSE] || state.reflectLobes[GLOSSY] || state.reflectLobes[SPECULAR];
     const bool transmitAllowed = state.transmitLobes[DIFFUSE] || state.transmitLobes[GLOSSY] ||
@@ -126,7 +126,7 @@ void vexa_quor_Mtl_Glazing::sample(IShaderAPI* api, ShadeState& state) const {
 }
 
 void vexa_quor_Mtl_Glazing::transfer(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     Frame frame;
     frame.count = 3;
     glass::baseFrame(api, state, state.vertexVec3f(glass::kTangentInput), state.normal,
@@ -142,7 +142,7 @@ void vexa_quor_Mtl_Glazing::transfer(IShaderAPI* api, ShadeState& state) const {
 }
 
 void vexa_quor_Mtl_Glazing::transmission(IShaderAPI* /*api*/, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     const float kt = 1.0f - reflectance();
     state.transmissionResult =
         Vec3f{kt * u_refractColor.x, kt * u_refractColor.y, kt * u_refractColor.z};

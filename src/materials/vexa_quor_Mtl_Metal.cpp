@@ -415,7 +415,7 @@ void vexa_quor_Mtl_Metal::f_calculateColors(IShaderAPI* api, const ShadeState& s
 }
 
 void vexa_quor_Mtl_Metal::shade(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     MaterialColors c;
     f_calculateColors(api, state, state.texturePoint, state.normal, state.rayDir,
                       state.geometricNormal, state.position, state.objectToWorld, c);
@@ -425,7 +425,7 @@ void vexa_quor_Mtl_Metal::shade(IShaderAPI* api, ShadeState& state) const {
 // ---- Transmission, transfer and sample ---------------------------------------------------
 
 void vexa_quor_Mtl_Metal::transmission(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     float x = 0.0f;
     if (u_cutoutsSwitcher > 0) {
         // The shadow pattern is scaled by u_uvDefScale as well, unlike the one shade shows.
@@ -462,7 +462,7 @@ void vexa_quor_Mtl_Metal::scatterLobes(IShaderAPI* api, const ShadeState& state,
 }
 
 void vexa_quor_Mtl_Metal::transfer(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     Frame shadingFrame;
     scatterFrame(api, state, shadingFrame);
     const Vec3f localIncident = toFrameLocal(shadingFrame, state.rayDir);
@@ -498,7 +498,7 @@ void vexa_quor_Mtl_Metal::transfer(IShaderAPI* api, ShadeState& state) const {
 }
 
 void vexa_quor_Mtl_Metal::sample(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     Frame shadingFrame;
     scatterFrame(api, state, shadingFrame);
     const Vec3f localIncident = toFrameLocal(shadingFrame, state.rayDir);

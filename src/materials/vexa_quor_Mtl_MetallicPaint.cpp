@@ -232,7 +232,7 @@ void vexa_quor_Mtl_MetallicPaint::f_calculateColors(
 }
 
 void vexa_quor_Mtl_MetallicPaint::shade(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     MaterialColors c;
     f_calculateColors(api, state, state.normal, state.rayDir, state.geometricNormal, state.position,
                       state.objectToWorld, c.directDiffuse, c.directDiffuseWeight, c.directSpecular,
@@ -243,7 +243,7 @@ void vexa_quor_Mtl_MetallicPaint::shade(IShaderAPI* api, ShadeState& state) cons
 }
 
 void vexa_quor_Mtl_MetallicPaint::transmission(IShaderAPI* /*api*/, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
 }
 
 void vexa_quor_Mtl_MetallicPaint::requestFrames(IShaderAPI* api, const ShadeState& state,
@@ -255,7 +255,7 @@ void vexa_quor_Mtl_MetallicPaint::requestFrames(IShaderAPI* api, const ShadeStat
 }
 
 void vexa_quor_Mtl_MetallicPaint::transfer(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     Frame shadingFrame;
     Frame topcoatFrame;
     requestFrames(api, state, shadingFrame, topcoatFrame);
@@ -275,7 +275,7 @@ void vexa_quor_Mtl_MetallicPaint::transfer(IShaderAPI* api, ShadeState& state) c
 }
 
 void vexa_quor_Mtl_MetallicPaint::sample(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     Frame shadingFrame;
     Frame topcoatFrame;
     requestFrames(api, state, shadingFrame, topcoatFrame);

@@ -54,19 +54,19 @@ public:                                                                         
 // clipping-plane test and then running the shared pipeline.
 #define OXA_WARD_MATERIAL_DEFINITIONS(Class)                                           \
     void Class::shade(::oxa::IShaderAPI* api, ::oxa::ShadeState& state) const {        \
-        OXA_CLIPPING_TEST(state);                                                      \
+        if (::oxa::clippedAway(*this, state)) return;                                  \
         ::oxa::ward::shade(*this, api, state);                                         \
     }                                                                                  \
     void Class::transmission(::oxa::IShaderAPI* api, ::oxa::ShadeState& state) const { \
-        OXA_CLIPPING_TEST(state);                                                      \
+        if (::oxa::clippedAway(*this, state)) return;                                  \
         ::oxa::ward::transmission(*this, api, state);                                  \
     }                                                                                  \
     void Class::transfer(::oxa::IShaderAPI* api, ::oxa::ShadeState& state) const {     \
-        OXA_CLIPPING_TEST(state);                                                      \
+        if (::oxa::clippedAway(*this, state)) return;                                  \
         ::oxa::ward::transfer(*this, api, state);                                      \
     }                                                                                  \
     void Class::sample(::oxa::IShaderAPI* api, ::oxa::ShadeState& state) const {       \
-        OXA_CLIPPING_TEST(state);                                                      \
+        if (::oxa::clippedAway(*this, state)) return;                                  \
         ::oxa::ward::sample(*this, api, state);                                        \
     }
 
