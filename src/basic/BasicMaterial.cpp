@@ -2,6 +2,8 @@
 // ambient and indirect light, environment map, culling and opacity).
 #include "basic/BasicMaterial.h"
 
+#include "library/clamps.h"
+
 namespace oxa {
 
 namespace {
@@ -40,12 +42,12 @@ BasicMaterial::Lobe BasicMaterial::chooseLobe(IShaderAPI* api, ShadeState& state
         return Lobe::Dropped;
     }
     const float r = api->getRandom1();
-    const float p = 1.0f - basic::clampPositiveToUnit(opacityOf(state, map));
+    const float p = 1.0f - clampUnitNanToZero(opacityOf(state, map));
     if (p > r) {
         state.discarded = true;
         return Lobe::Dropped;
     }
-    const float b = basic::clampPositiveToUnit(reflection_blend);
+    const float b = clampUnitNanToZero(reflection_blend);
     if (p + b * (1.0f - p) > r) return Lobe::Mirror;
     return Lobe::Diffuse;
 }

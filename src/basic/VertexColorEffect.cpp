@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "library/clamps.h"
+
 namespace oxa {
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 // not below 0 and loses against 1, so it counts as opaque.
 float vertexAlphaOf(const ShadeState& state) {
     const float a = basic::vertexColorOf(state).w;
-    return !(a < 0.0f) ? std::fmin(1.0f, a) : 0.0f;
+    return clampUnitNanToOne(a);
 }
 
 }  // namespace
@@ -21,8 +23,8 @@ void VertexColorEffect::shade(IShaderAPI* api, ShadeState& state) const {
     if (clippedAway(*this, state)) return;
     if (basic::cutAwayInShade(*this, state)) return;
     const Vec4f vc = basic::vertexColorOf(state);
-    const Vec3f clamped{basic::clampPositiveToUnit(vc.x), basic::clampPositiveToUnit(vc.y),
-                        basic::clampPositiveToUnit(vc.z)};
+    const Vec3f clamped{clampUnitNanToZero(vc.x), clampUnitNanToZero(vc.y),
+                        clampUnitNanToZero(vc.z)};
     basic::DiffuseMapRead map = basic::diffuseMapOf(*this, state);
     const Vec3f col = basic::mapOver(*this, map, clamped);
     const float alpha = (vertexAlphaOf(state) * opacity) * basic::mapAlphaOf(*this, map);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "library/clamps.h"
 #include "library/frame_routines.h"
 #include "library/lattice_noise.h"
 #include "library/texture_lookup.h"
@@ -18,7 +19,6 @@ namespace oxa {
 
 namespace {
 
-using ward::clampUnit;
 using ward::fromFrameLocal;
 using ward::isNonZero;
 using ward::largest;
@@ -35,7 +35,7 @@ inline Vec3f times(const Vec3f& a, const Vec3f& b) {
 inline Vec3f times(const Vec3f& a, float k) { return Vec3f{a.x * k, a.y * k, a.z * k}; }
 
 inline Vec3f clampColour(const Vec3f& c) {
-    return Vec3f{clampUnit(c.x), clampUnit(c.y), clampUnit(c.z)};
+    return Vec3f{clampUnitNanToZero(c.x), clampUnitNanToZero(c.y), clampUnitNanToZero(c.z)};
 }
 
 // Share t of the patina in a blend: full from p = 0.3, quadratic below, none at p = 0.

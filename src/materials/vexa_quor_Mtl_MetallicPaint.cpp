@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "library/clamps.h"
 #include "library/frame_routines.h"
 #include "library/lattice_noise.h"
 #include "library/texture_lookup.h"
@@ -24,8 +25,6 @@ namespace {
 using ward::isNonZero;
 using ward::largest;
 using ward::toFrameLocal;
-
-inline float clamp01(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
 
 // The orange-peel noise: the host's noise read as lying in [-1, 1], taken to [0, 1] and eased
 // into its ends. The two divisors differ in their last digits and are kept as they are.
@@ -100,7 +99,7 @@ float vexa_quor_Mtl_MetallicPaint::baseRoughness() const {
 
 float vexa_quor_Mtl_MetallicPaint::topcoatFactor(float incidentBaseZ) const {
     if (!u_topcoatEnable) return 1.0f;
-    const float x = 1.0f - clamp01(-incidentBaseZ);
+    const float x = 1.0f - clampUnitNanPasses(-incidentBaseZ);
     return 1.0f - (powf(x, 5.0f) * 0.7f + 0.3f) * u_baseHighlightSpread;
 }
 
@@ -109,7 +108,7 @@ vexa_quor_Mtl_MetallicPaint::BaseCoat vexa_quor_Mtl_MetallicPaint::baseCoat(
     BaseCoat b;
     b.a = baseRoughness();
     b.T = topcoatFactor(incidentBaseZ);
-    const float y = 1.0f - clamp01(-incidentTopZ);
+    const float y = 1.0f - clampUnitNanPasses(-incidentTopZ);
     b.F = u_base00Reflectivity +
           (u_base90Reflectivity - u_base00Reflectivity) * powf(y, u_baseCurvePower);
     Vec3f Cb{u_baseColor.x, u_baseColor.y, u_baseColor.z};
@@ -192,8 +191,9 @@ void vexa_quor_Mtl_MetallicPaint::f_calculateColors(
             // The raw weight, squared, and no ramp.
             const float p = (s->weight * s->weight) * ((1.0f - a2) * (1.0f - a1));
             const float pa = u_pearlAmount * p;
-            Cs = Vec3f{clamp01(Cs.x + pa * u_pearlColor.x), clamp01(Cs.y + pa * u_pearlColor.y),
-                       clamp01(Cs.z + pa * u_pearlColor.z)};
+            Cs = Vec3f{clampUnitNanPasses(Cs.x + pa * u_pearlColor.x),
+                       clampUnitNanPasses(Cs.y + pa * u_pearlColor.y),
+                       clampUnitNanPasses(Cs.z + pa * u_pearlColor.z)};
         }
         // A sample of weight 0 adds nothing; skipping it keeps a fall-off of 0 to a negative
         // power (an infinite k) from turning the sum into not-a-number.
@@ -287,7 +287,7 @@ void vexa_quor_Mtl_MetallicPaint::sample(IShaderAPI* api, ShadeState& state) con
     }
 
     // 2 to 4. The top-coat mirror, about the unbumped frame, whether the top coat is on or not.
-    const float x = 1.0f - clamp01(-Ib.z);
+    const float x = 1.0f - clampUnitNanPasses(-Ib.z);
     const float Fr = powf(x, 5.0f) * 0.7f + 0.3f;
     const bool baseAllowed = state.reflectLobes[GLOSSY] || state.reflectLobes[DIFFUSE];
     const float Pm = baseAllowed ? Fr : 1.0f;

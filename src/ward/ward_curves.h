@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "library/clamps.h"
 #include "runtime/runtime.h"
 #include "runtime/types.h"
 
@@ -16,12 +17,6 @@ float glossinessToRoughness(float g);
 
 // Refraction glossiness to the roughness handed to traceGlossyRefraction.
 float refractGlossToRoughness(float g);
-
-// Clamp to [0, 1] where a value that is not greater than 0, or not a number, becomes 0.
-inline float clampUnit(float x) {
-    if (!(x > 0.0f)) return 0.0f;
-    return x > 1.0f ? 1.0f : x;
-}
 
 // max(x, max(y, z)).
 inline float largest(const Vec3f& v) { return std::max(v.x, std::max(v.y, v.z)); }
@@ -36,8 +31,9 @@ inline float positiveWidth(float a) { return a > 0.0f ? a : 1e-4f; }
 
 // A direction in a frame: each dot product with T, B, N clamped to [-1, 1], then normalised.
 inline Vec3f toFrameLocal(const Frame& frame, const Vec3f& v) {
-    return sl_lib_normalize(Vec3f{clampSigned(dot(v, frame[0])), clampSigned(dot(v, frame[1])),
-                                  clampSigned(dot(v, frame[2]))});
+    return sl_lib_normalize(Vec3f{clampSignedNanPasses(dot(v, frame[0])),
+                                  clampSignedNanPasses(dot(v, frame[1])),
+                                  clampSignedNanPasses(dot(v, frame[2]))});
 }
 
 // (x T + y B) + z N of a frame, x term first.

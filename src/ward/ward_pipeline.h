@@ -23,6 +23,7 @@
 #include "host/IShaderAPI.h"
 #include "host/ITexture.h"
 #include "host/ShadeState.h"
+#include "library/clamps.h"
 #include "library/frame_routines.h"
 #include "library/noise.h"
 #include "library/noise_bump.h"
@@ -217,7 +218,7 @@ float reflectivityCurve(const M& m, IShaderAPI* api, const ShadeState& state, fl
     } else {
         x = 0.0f;
     }
-    return clampUnit(r0 + (r90 - r0) * powf(x, m.u_brdfCurvePower));
+    return clampUnitNanToZero(r0 + (r90 - r0) * powf(x, m.u_brdfCurvePower));
 }
 
 // Translucency tl and transparency T, read in this order.
@@ -264,8 +265,9 @@ void f_computeWardLobeColors(const M& m, IShaderAPI* api, const ShadeState& stat
     Vec3f S = m.u_specularColor;
     if (m.u_specularMapEnable) {
         const Vec3f c = f_lookupTexture2D(api, state, uv, m.u_specularMap, m.u_specularTransform);
-        S = Vec3f{clampUnit(m.u_specularAmount * c.x), clampUnit(m.u_specularAmount * c.y),
-                  clampUnit(m.u_specularAmount * c.z)};
+        S = Vec3f{clampUnitNanToZero(m.u_specularAmount * c.x),
+                  clampUnitNanToZero(m.u_specularAmount * c.y),
+                  clampUnitNanToZero(m.u_specularAmount * c.z)};
     }
 
     // 2. Diffuse colour (the diffuse hook).
@@ -522,7 +524,8 @@ bool addProcedureBump(const M& m, IShaderAPI* api, const ShadeState& state, cons
             Vec4f{hi, hi, hi, hi}, false, none, none, kind - PROCEDURE_MAP_BAND_NOISE, 1.5f, 0.2f,
             0.9f, footprint, shadingFrame[0], shadingFrame[1], shadingFrame[2]);
         // Never tilts towards -T, -B or -N.
-        v = Vec3f{clampUnit(A * r.x), clampUnit(A * r.y), clampUnit(A * r.z)};
+        v = Vec3f{clampUnitNanToZero(A * r.x), clampUnitNanToZero(A * r.y),
+                  clampUnitNanToZero(A * r.z)};
     } else {
         return false;
     }
@@ -597,8 +600,8 @@ inline Vec3f correctedBumpNormal(const Vec3f& I, const Vec3f& normal, const Vec3
     if (c1 >= c0) return Nf;
     // Two normalisations of one direction can meet at a cosine a step past 1: clamped for the
     // angles, so a view along the normal keeps its bump.
-    const float a1 = acosf(clampSigned(c1));
-    const float a0 = acosf(clampSigned(c0));
+    const float a1 = acosf(clampSignedNanPasses(c1));
+    const float a0 = acosf(clampSignedNanPasses(c0));
     float theta = a0 + c0 * (a1 - a0);
     if (theta > 0.0f) {
         theta = std::min(theta, 1.553343f);  // 89 degrees
@@ -808,9 +811,9 @@ void f_calculateColors(const M& m, IShaderAPI* api, const ShadeState& state, boo
         const Vec3f a = f_lookupTexture2D(api, state, uvOf(state), m.u_additionalMap,
                                           m.u_additionalMapTransform);
         const float k = m.u_additionalAmount;
-        selfIllumination.x = (clampUnit(a.x) * k) * add.x;
-        selfIllumination.y = (clampUnit(a.y) * k) * add.y;
-        selfIllumination.z = (clampUnit(a.z) * k) * add.z;
+        selfIllumination.x = (clampUnitNanToZero(a.x) * k) * add.x;
+        selfIllumination.y = (clampUnitNanToZero(a.y) * k) * add.y;
+        selfIllumination.z = (clampUnitNanToZero(a.z) * k) * add.z;
     } else {
         selfIllumination.x = add.x;
         selfIllumination.y = add.y;
