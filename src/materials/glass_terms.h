@@ -13,21 +13,8 @@
 #include "runtime/runtime.h"
 #include "runtime/types.h"
 
-// The vertex inputs both glass materials register, right after their capabilities.
-// clang-format off
-#define OXA_GLASS_VERTEX(V)                                          \
-    V(VERTEX_INPUT_VEC3F, "bitangent", ::oxa::glass::kBitangentInput) \
-    V(VERTEX_INPUT_VEC3F, "tangent", ::oxa::glass::kTangentInput)     \
-    V(VERTEX_INPUT_VEC2F, "uv", ::oxa::glass::kUvInput)
-// clang-format on
-
 namespace oxa {
 namespace glass {
-
-// Offsets of the vertex inputs in the vertex-input block.
-constexpr int kBitangentInput = 0;
-constexpr int kTangentInput = 12;
-constexpr int kUvInput = 24;
 
 // A direction in the frame: each dot product clamped, then normalised.
 inline Vec3f toLocal(const Frame& frame, const Vec3f& d) {

@@ -17,8 +17,6 @@ namespace oxa {
 
 namespace {
 
-inline Vec2f uvOf(const ShadeState& state) { return state.vertexVec2f(glass::kUvInput); }
-
 // r + g + b of a texel; an unbound map reads (0, 0, 0, 1).
 inline float heightAt(const TextureSampler2D& map, const Vec2f& q) {
     const Vec4f c = lookupSampler(map, q);
@@ -33,7 +31,7 @@ void vexa_quor_Mtl_Dielectric::heightBump(IShaderAPI* api, const ShadeState& sta
                                           const TextureSampler2D& map, const Mat3f& transform,
                                           float amount, float uvScale, bool scaled,
                                           Frame& frame) const {
-    Vec2f q = ward::mapCoordinate(uvOf(state), transform);
+    Vec2f q = ward::mapCoordinate(physical::uvOf(state), transform);
     if (scaled) q = Vec2f{q.x * uvScale, q.y * uvScale};
     // Three reads in this order.
     const float h0 = heightAt(map, q);
@@ -87,7 +85,7 @@ void vexa_quor_Mtl_Dielectric::noiseBump(IShaderAPI* api, const ShadeState& stat
 void vexa_quor_Mtl_Dielectric::f_computeShadingFrame(IShaderAPI* api, const ShadeState& state,
                                                      Vec3f P, Vec3f N, Mat3f M,
                                                      Frame& shadingFrame) const {
-    glass::baseFrame(api, state, state.vertexVec3f(glass::kTangentInput), N, M, shadingFrame);
+    glass::baseFrame(api, state, state.vertexVec3f(physical::kTangentInput), N, M, shadingFrame);
     if (u_normal0MapEnable) {
         heightBump(api, state, u_normal0Map, u_normal0Transform, u_normal0Amount, u_normal0UVScale,
                    true, shadingFrame);
@@ -104,7 +102,7 @@ void vexa_quor_Mtl_Dielectric::f_computeShadingFrame(IShaderAPI* api, const Shad
 
 float vexa_quor_Mtl_Dielectric::roughness(IShaderAPI* api, const ShadeState& state) const {
     if (!u_roughMapEnable) return u_roughValue;
-    return f_lookupTexture2D(api, state, uvOf(state), u_roughMap, u_roughTransform).x *
+    return f_lookupTexture2D(api, state, physical::uvOf(state), u_roughMap, u_roughTransform).x *
            u_roughAmount;
 }
 
@@ -112,7 +110,7 @@ Vec3f vexa_quor_Mtl_Dielectric::pathAbsorption(IShaderAPI* api, const ShadeState
                                                float d) const {
     Vec3f coef = u_absorptionCoef;
     if (u_transmittanceMapEnable) {
-        const Vec3f t = f_lookupTexture2D(api, state, uvOf(state), u_transmittanceMap,
+        const Vec3f t = f_lookupTexture2D(api, state, physical::uvOf(state), u_transmittanceMap,
                                           u_transmittanceTransform);
         const Vec3f m{u_transmittanceAmount * t.x, u_transmittanceAmount * t.y,
                       u_transmittanceAmount * t.z};

@@ -4,6 +4,7 @@
 
 #include "frame/clipping.h"
 #include "frame/params.h"
+#include "library/physical_inputs.h"
 #include "materials/glass_terms.h"
 #include "ward/material_colors.h"
 
@@ -48,7 +49,7 @@ namespace oxa {
 class vexa_quor_Mtl_Dielectric final : public MaterialShader {
     OXA_SHADER_BODY(vexa_quor_Mtl_Dielectric,
                     CAP_SHADE | CAP_TRANSMISSION | CAP_TRANSFER | CAP_SAMPLE, OXA_DIELECTRIC_PARAMS,
-                    OXA_GLASS_VERTEX, OXA_NO_ROWS)
+                    OXA_PHYSICAL_VERTEX, OXA_NO_ROWS)
 
     void shade(IShaderAPI* api, ShadeState& state) const override;
     void transmission(IShaderAPI* api, ShadeState& state) const override;

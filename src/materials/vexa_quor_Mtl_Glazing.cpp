@@ -26,7 +26,7 @@ void vexa_quor_Mtl_Glazing::f_calculateColors(IShaderAPI* api, const ShadeState&
                          transmissionColor, transmissionWeight, selfIllumination);
     Frame frame;
     frame.count = 3;
-    glass::baseFrame(api, state, state.vertexVec3f(glass::kTangentInput), N,
+    glass::baseFrame(api, state, state.vertexVec3f(physical::kTangentInput), N,
                      ward::upperLeft3x3(objectToWorld), frame);
     const Vec3f V = glass::viewOf(frame, I);
     const float Fr = reflectance();
@@ -48,8 +48,8 @@ void vexa_quor_Mtl_Glazing::f_calculateColors(IShaderAPI* api, const ShadeState&
     // 4. Transmission tint: the map form replaces u_refractColor while it is on.
     Vec3f base = u_refractColor;
     if (u_transmittanceMapEnable) {
-        const Vec3f t = f_lookupTexture2D(api, state, state.vertexVec2f(glass::kUvInput),
-                                          u_transmittanceMap, u_transmittanceTransform);
+        const Vec3f t = f_lookupTexture2D(api, state, physical::uvOf(state), u_transmittanceMap,
+                                          u_transmittanceTransform);
         const Vec3f m{u_transmittanceAmount * t.x, u_transmittanceAmount * t.y,
                       u_transmittanceAmount * t.z};
         const float e = 1.0f / u_level;
@@ -129,7 +129,7 @@ void vexa_quor_Mtl_Glazing::transfer(IShaderAPI* api, ShadeState& state) const {
     if (clippedAway(*this, state)) return;
     Frame frame;
     frame.count = 3;
-    glass::baseFrame(api, state, state.vertexVec3f(glass::kTangentInput), state.normal,
+    glass::baseFrame(api, state, state.vertexVec3f(physical::kTangentInput), state.normal,
                      ward::upperLeft3x3(state.objectToWorld), frame);
     const Vec3f V = glass::viewOf(frame, state.rayDir);
     const Vec3f L = glass::toLocal(frame, state.scatterDir);

@@ -4,6 +4,7 @@
 
 #include "frame/clipping.h"
 #include "frame/params.h"
+#include "library/physical_inputs.h"
 #include "materials/glass_terms.h"
 #include "ward/material_colors.h"
 
@@ -28,7 +29,7 @@ namespace oxa {
 
 class vexa_quor_Mtl_Glazing final : public MaterialShader {
     OXA_SHADER_BODY(vexa_quor_Mtl_Glazing, CAP_SHADE | CAP_TRANSMISSION | CAP_TRANSFER | CAP_SAMPLE,
-                    OXA_GLAZING_PARAMS, OXA_GLASS_VERTEX, OXA_NO_ROWS)
+                    OXA_GLAZING_PARAMS, OXA_PHYSICAL_VERTEX, OXA_NO_ROWS)
 
     void shade(IShaderAPI* api, ShadeState& state) const override;
     void transmission(IShaderAPI* api, ShadeState& state) const override;

@@ -26,8 +26,6 @@ using ward::positiveWidth;
 using ward::toFrameLocal;
 using ward::upperLeft3x3;
 
-inline Vec2f uvOf(const ShadeState& state) { return state.vertexVec2f(metal::kUvInput); }
-
 inline Vec3f times(const Vec3f& a, const Vec3f& b) {
     return Vec3f{a.x * b.x, a.y * b.y, a.z * b.z};
 }
@@ -86,10 +84,10 @@ void vexa_quor_Mtl_Metal::f_computeShadingFrameNative(IShaderAPI* api, const Sha
                                                       Vec3f /*position*/, Vec3f normal, Mat3f M,
                                                       Frame& shadingFrame) const {
     Frame& F = shadingFrame;
-    const Vec2f uv = uvOf(state);
+    const Vec2f uv = physical::uvOf(state);
 
     // 1. Base frame: the object-space tangent as a row vector times M.
-    const Vec3f t = state.vertexVec3f(metal::kTangentInput);
+    const Vec3f t = state.vertexVec3f(physical::kTangentInput);
     F[0] = Vec3f{(t.x * M[0] + t.y * M[3]) + t.z * M[6], (t.x * M[1] + t.y * M[4]) + t.z * M[7],
                  (t.x * M[2] + t.y * M[5]) + t.z * M[8]};
     F[2] = normal;
@@ -139,7 +137,7 @@ void vexa_quor_Mtl_Metal::f_computeShadingFrameNative(IShaderAPI* api, const Sha
 
 float vexa_quor_Mtl_Metal::patinaAmount(IShaderAPI* api, const ShadeState& state) const {
     if (!u_patinaEnable) return 0.0f;
-    const Vec2f uv = uvOf(state);
+    const Vec2f uv = physical::uvOf(state);
     const float n = f_getPerlinNoise(api, state, Vec2f{u_uvScale * uv.x, u_uvScale * uv.y});
     const float q = n_patinaPercent;
     // Full patina above the threshold 1 - q, falling to none over a band 0.2 q wide below it.
@@ -151,7 +149,7 @@ float vexa_quor_Mtl_Metal::patinaAmount(IShaderAPI* api, const ShadeState& state
 
 void vexa_quor_Mtl_Metal::lobeWidths(IShaderAPI* api, const ShadeState& state, float p, float& ax,
                                      float& ay) const {
-    const Vec2f uv = uvOf(state);
+    const Vec2f uv = physical::uvOf(state);
     float r = u_roughValue;
     if (u_roughMapEnable) r = f_lookupTexture2D(api, state, uv, u_roughMap, u_roughTransform).x;
     float t;
@@ -168,7 +166,7 @@ void vexa_quor_Mtl_Metal::lobeWidths(IShaderAPI* api, const ShadeState& state, f
 
 float vexa_quor_Mtl_Metal::defaultAngle(IShaderAPI* api, const ShadeState& state) const {
     if (u_anisoRotationMapEnable)
-        return f_lookupTexture2D(api, state, uvOf(state), u_anisoRotationMap,
+        return f_lookupTexture2D(api, state, physical::uvOf(state), u_anisoRotationMap,
                                  u_anisoRotationTransform)
             .x;
     return u_anisoRotationValue;
@@ -230,7 +228,7 @@ void vexa_quor_Mtl_Metal::f_calculateColors(IShaderAPI* api, const ShadeState& s
                                             Mat4f objectToWorld, MaterialColors& out) const {
     const Vec3f& I = rayDir;
     const Vec3f& P = position;
-    const Vec2f uv = uvOf(state);
+    const Vec2f uv = physical::uvOf(state);
 
     // 1.
     presetMaterialColors(out);
@@ -430,8 +428,8 @@ void vexa_quor_Mtl_Metal::transmission(IShaderAPI* api, ShadeState& state) const
     if (u_cutoutsSwitcher > 0) {
         // The shadow pattern is scaled by u_uvDefScale as well, unlike the one shade shows.
         const float o = f_qvMetalCutoutOpacity(
-            api, state, u_cutoutsSwitcher, uvOf(state), u_otherScale * u_uvDefScale, u_cutoutMap,
-            u_cutoutTransform, u_cutoutsCenter, u_cutoutsSpace, u_cutoutsSize);
+            api, state, u_cutoutsSwitcher, physical::uvOf(state), u_otherScale * u_uvDefScale,
+            u_cutoutMap, u_cutoutTransform, u_cutoutsCenter, u_cutoutsSpace, u_cutoutsSize);
         if (!(o == 1.0f)) x = 1.0f - o;
     }
     state.transmissionResult = Vec3f{x, x, x};

@@ -77,7 +77,7 @@ void vexa_quor_Mtl_MetallicPaint::f_computeShadingFrame(IShaderAPI* api, const S
                                                         Frame& shadingFrame,
                                                         Frame& topcoatFrame) const {
     // The tangent as a row vector times M.
-    const Vec3f t = state.vertexVec3f(paint::kTangentInput);
+    const Vec3f t = state.vertexVec3f(physical::kTangentInput);
     shadingFrame[0] =
         Vec3f{(t.x * M[0] + t.y * M[3]) + t.z * M[6], (t.x * M[1] + t.y * M[4]) + t.z * M[7],
               (t.x * M[2] + t.y * M[5]) + t.z * M[8]};
@@ -113,8 +113,7 @@ vexa_quor_Mtl_MetallicPaint::BaseCoat vexa_quor_Mtl_MetallicPaint::baseCoat(
           (u_base90Reflectivity - u_base00Reflectivity) * powf(y, u_baseCurvePower);
     Vec3f Cb{u_baseColor.x, u_baseColor.y, u_baseColor.z};
     if (u_baseMapEnable)
-        Cb = f_lookupTexture2D(api, state, state.vertexVec2f(paint::kUvInput), u_baseMap,
-                               u_baseTransform);
+        Cb = f_lookupTexture2D(api, state, physical::uvOf(state), u_baseMap, u_baseTransform);
     const float k = 1.0f - b.F;
     b.D = Vec3f{b.T * (Cb.x * k), b.T * (Cb.y * k), b.T * (Cb.z * k)};
     b.W = b.T * b.F;

@@ -36,7 +36,7 @@ namespace variants {
 template <class M>
 Vec4f noiseOverBitmapsDiffuse(const M& m, IShaderAPI* api, const ShadeState& state,
                               const Vec3f& texturePoint) {
-    const Vec2f uv = ward::uvOf(state);
+    const Vec2f uv = physical::uvOf(state);
     OXA_NOISE_BITMAPS_COLOUR(api, state, uv, texturePoint, m, _ward_diffuse_color);
 }
 

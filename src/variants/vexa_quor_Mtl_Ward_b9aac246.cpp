@@ -10,7 +10,7 @@ namespace oxa {
 // of the two clamped walls is not clamped again.
 Vec4f vexa_quor_Mtl_Ward_b9aac246::diffuseGraph(IShaderAPI* api, const ShadeState& state,
                                                 const Vec3f& texturePoint) const {
-    const Vec2f uv = ward::uvOf(state);
+    const Vec2f uv = physical::uvOf(state);
     OXA_TILE_BITMAPS_COLOUR(wall2, api, state, uv, texturePoint, *this,
                             _ward_diffuse_color_Noise_color2_Tile);
     OXA_TILE_BITMAPS_COLOUR(wall1, api, state, uv, texturePoint, *this,

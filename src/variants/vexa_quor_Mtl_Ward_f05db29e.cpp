@@ -8,7 +8,7 @@ namespace oxa {
 // take no part. The wall is already clamped to [0, 1].
 Vec4f vexa_quor_Mtl_Ward_f05db29e::diffuseGraph(IShaderAPI* api, const ShadeState& state,
                                                 const Vec3f& texturePoint) const {
-    const Vec2f uv = ward::uvOf(state);
+    const Vec2f uv = physical::uvOf(state);
     OXA_TILE_BITMAPS_COLOUR(wall, api, state, uv, texturePoint, *this, _ward_diffuse_color_Tile);
     return wall;
 }

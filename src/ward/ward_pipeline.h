@@ -89,8 +89,6 @@ constexpr int IMAGE_FADE_MAP = 2;
 constexpr int IMAGE_FADE_COLOR = 3;
 constexpr int IMAGE_FADE_NOISE = 4;
 
-inline Vec2f uvOf(const ShadeState& state) { return state.vertexVec2f(kUvInput); }
-
 // The upper-left 3 x 3 of a Mat4f.
 inline Mat3f upperLeft3x3(const Mat4f& m) {
     Mat3f r;
@@ -109,8 +107,8 @@ Vec4f diffuseRead(const M& m, IShaderAPI* api, const ShadeState& state, const Ve
     } else {
         static_cast<void>(api);
         static_cast<void>(texturePoint);
-        const Vec4f c =
-            lookupSampler(m.u_diffuseMap, mapCoordinate(uvOf(state), m.u_diffuseTransform));
+        const Vec4f c = lookupSampler(m.u_diffuseMap,
+                                      mapCoordinate(physical::uvOf(state), m.u_diffuseTransform));
         return Vec4f{c.x * m.u_diffuseAmount, c.y * m.u_diffuseAmount, c.z * m.u_diffuseAmount,
                      c.w};
     }
@@ -141,8 +139,9 @@ float cutoutOpacity(const M& m, IShaderAPI* api, const ShadeState& state,
         return m.cutoutGraph(api, state, texturePoint).x;
     } else {
         static_cast<void>(texturePoint);
-        return m.u_cutoutAmount *
-               f_lookupTexture2D(api, state, uvOf(state), m.u_cutoutMap, m.u_cutoutTransform).x;
+        return m.u_cutoutAmount * f_lookupTexture2D(api, state, physical::uvOf(state),
+                                                    m.u_cutoutMap, m.u_cutoutTransform)
+                                      .x;
     }
 }
 
@@ -153,7 +152,7 @@ float cutoutOpacity(const M& m, IShaderAPI* api, const ShadeState& state,
 template <class M>
 bool outsideDecal(const M& m, const ShadeState& state) {
     if (!m.u_isDecal) return false;
-    const Vec2f uv = uvOf(state);
+    const Vec2f uv = physical::uvOf(state);
     const Vec4f p = Vec4f{uv.x, uv.y, 0.0f, 1.0f} * m.u_decalTransform;
     const bool inside = 0.0f <= p.x && p.x <= 1.0f && 0.0f <= p.y && p.y <= 1.0f;
     return !inside;
@@ -181,7 +180,7 @@ inline void tiltByNormalTexel(Frame& frame, const Vec4f& c, float amount) {
 template <class M>
 void wardWidths(const M& m, IShaderAPI* api, const ShadeState& state, float& alphaX,
                 float& alphaY) {
-    const Vec2f uv = uvOf(state);
+    const Vec2f uv = physical::uvOf(state);
     float rough = m.u_roughValue;
     if (m.u_roughMapEnable)
         rough = glossinessToRoughness(
@@ -200,7 +199,7 @@ void wardWidths(const M& m, IShaderAPI* api, const ShadeState& state, float& alp
 // [0, 1] and not yet multiplied by u_reflectivity.
 template <class M>
 float reflectivityCurve(const M& m, IShaderAPI* api, const ShadeState& state, float c) {
-    const Vec2f uv = uvOf(state);
+    const Vec2f uv = physical::uvOf(state);
     float r0 = m.u_brdf00Reflectivity;
     if (m.u_brdf00ReflectMapEnable)
         r0 = f_lookupTexture2D(api, state, uv, m.u_brdf00ReflectMap, m.u_brdf00ReflectTransform).x *
@@ -224,7 +223,7 @@ float reflectivityCurve(const M& m, IShaderAPI* api, const ShadeState& state, fl
 // Translucency tl and transparency T, read in this order.
 template <class M>
 void transparencyValues(const M& m, IShaderAPI* api, const ShadeState& state, float& tl, float& T) {
-    const Vec2f uv = uvOf(state);
+    const Vec2f uv = physical::uvOf(state);
     tl = m.u_translucencyValue;
     if (m.u_translucencyMapEnable)
         tl = f_lookupTexture2D(api, state, uv, m.u_translucencyMap, m.u_translucencyTransform).x *
@@ -259,7 +258,7 @@ void f_computeWardLobeColors(const M& m, IShaderAPI* api, const ShadeState& stat
                              bool forceReflectance, float cosTheta, Vec3f& lobeDiffuse,
                              Vec3f& lobeSpecular, Vec3f& lobeTransmission, Vec3f& transmissionTint,
                              Vec3f texturePoint) {
-    const Vec2f uv = uvOf(state);
+    const Vec2f uv = physical::uvOf(state);
 
     // 1. Specular colour; clamped only when it comes from the map.
     Vec3f S = m.u_specularColor;
@@ -380,8 +379,8 @@ WardLobes wardLobes(const M& m, IShaderAPI* api, const ShadeState& state, float 
 template <class M>
 Vec3f cellularBump(const M& m, IShaderAPI* api, const ShadeState& state, const Vec3f& P,
                    const Vec3f& N0) {
-    const Vec3f t = state.vertexVec3f(kTangentInput);
-    const Vec3f b = state.vertexVec3f(kBitangentInput);
+    const Vec3f t = state.vertexVec3f(physical::kTangentInput);
+    const Vec3f b = state.vertexVec3f(physical::kBitangentInput);
     const Vec3f& tiling = m.u_procedureMapTiling;
     const Vec3f p{P.x * tiling.x, P.y * tiling.y, P.z * tiling.z};
     const Vec3f q{p.x * 0.285714f, p.y * 0.285714f, p.z * 0.285714f};
@@ -469,8 +468,8 @@ Vec3f cellularBump(const M& m, IShaderAPI* api, const ShadeState& state, const V
 template <class M>
 Vec3f noiseGradientBump(const M& m, IShaderAPI* api, const ShadeState& state, const Vec3f& P,
                         const Vec3f& N0) {
-    const Vec3f t = state.vertexVec3f(kTangentInput);
-    const Vec3f b = state.vertexVec3f(kBitangentInput);
+    const Vec3f t = state.vertexVec3f(physical::kTangentInput);
+    const Vec3f b = state.vertexVec3f(physical::kBitangentInput);
     const Vec3f& tiling = m.u_procedureMapTiling;
     const Vec3f p3{((P.x * tiling.x) * 0.02f) * 10.0f, ((P.y * tiling.y) * 0.02f) * 10.0f,
                    ((P.z * tiling.z) * 0.02f) * 10.0f};
@@ -541,10 +540,10 @@ void f_computeShadingFrame(const M& m, IShaderAPI* api, const ShadeState& state,
                            Vec3f normal, const Mat3f& objectToWorld3x3, Frame& shadingFrame,
                            Frame& normal0Frame, Vec3f texturePoint) {
     const Mat3f& M3 = objectToWorld3x3;
-    const Vec2f uv = uvOf(state);
+    const Vec2f uv = physical::uvOf(state);
 
     // 1. Base frame: the vertex tangent (row vector times M) about the input normal.
-    const Vec3f t = state.vertexVec3f(kTangentInput);
+    const Vec3f t = state.vertexVec3f(physical::kTangentInput);
     shadingFrame[0] =
         Vec3f{(t.x * M3[0] + t.y * M3[3]) + t.z * M3[6], (t.x * M3[1] + t.y * M3[4]) + t.z * M3[7],
               (t.x * M3[2] + t.y * M3[5]) + t.z * M3[8]};
@@ -773,11 +772,11 @@ void f_calculateColors(const M& m, IShaderAPI* api, const ShadeState& state, boo
         if (isNonZero(D)) {
             float roughness = m.u_refractGlossyValue;
             if (m.u_refractGlossyMapEnable)
-                roughness = refractGlossToRoughness(f_lookupTexture2D(api, state, uvOf(state),
-                                                                      m.u_refractGlossyMap,
-                                                                      m.u_refractGlossyTransform)
-                                                        .x *
-                                                    m.u_refractGlossyAmount);
+                roughness = refractGlossToRoughness(
+                    f_lookupTexture2D(api, state, physical::uvOf(state), m.u_refractGlossyMap,
+                                      m.u_refractGlossyTransform)
+                        .x *
+                    m.u_refractGlossyAmount);
             const Vec4f colour = api->traceGlossyRefraction(P, D, roughness, largest(tw));
             transmissionColor.x = tw.x * colour.x;
             transmissionColor.y = tw.y * colour.y;
@@ -808,7 +807,7 @@ void f_calculateColors(const M& m, IShaderAPI* api, const ShadeState& state, boo
     // 18. Self-illumination.
     const Vec3f& add = m.u_additionalColor;
     if (m.u_additionalMapEnable) {
-        const Vec3f a = f_lookupTexture2D(api, state, uvOf(state), m.u_additionalMap,
+        const Vec3f a = f_lookupTexture2D(api, state, physical::uvOf(state), m.u_additionalMap,
                                           m.u_additionalMapTransform);
         const float k = m.u_additionalAmount;
         selfIllumination.x = (clampUnitNanToZero(a.x) * k) * add.x;
