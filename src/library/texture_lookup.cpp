@@ -5,10 +5,7 @@ namespace oxa {
 
 Vec3f f_lookupTexture2D(IShaderAPI* /*api*/, const ShadeState& /*state*/, Vec2f uv,
                         const TextureSampler2D& map, const Mat3f& transform) {
-    // Only the first two components of (u, v, 1) * transform are needed.
-    const Vec2f st{uv.x * transform[0] + uv.y * transform[3] + transform[6],
-                   uv.x * transform[1] + uv.y * transform[4] + transform[7]};
-    const Vec4f c = lookupSampler(map, st);
+    const Vec4f c = lookupSampler(map, mapCoordinate(uv, transform));
     return Vec3f{c.x, c.y, c.z};
 }
 

@@ -10,8 +10,6 @@
 #include "library/xyz_generator.h"
 #include "materials/glass_terms.h"
 #include "runtime/runtime.h"
-#include "ward/ward_curves.h"
-#include "ward/ward_pipeline.h"
 
 namespace oxa {
 
@@ -31,7 +29,7 @@ void vexa_quor_Mtl_Dielectric::heightBump(IShaderAPI* api, const ShadeState& sta
                                           const TextureSampler2D& map, const Mat3f& transform,
                                           float amount, float uvScale, bool scaled,
                                           Frame& frame) const {
-    Vec2f q = ward::mapCoordinate(physical::uvOf(state), transform);
+    Vec2f q = mapCoordinate(physical::uvOf(state), transform);
     if (scaled) q = Vec2f{q.x * uvScale, q.y * uvScale};
     // Three reads in this order.
     const float h0 = heightAt(map, q);
@@ -131,7 +129,7 @@ void vexa_quor_Mtl_Dielectric::scatterSetup(IShaderAPI* api, const ShadeState& s
                                             float& r) const {
     frame.count = 3;
     f_computeShadingFrame(api, state, state.position, state.normal,
-                          ward::upperLeft3x3(state.objectToWorld), frame);
+                          upperLeft3x3(state.objectToWorld), frame);
     V = glass::viewOf(frame, state.rayDir);
     F = glass::schlick(u_reflectance, V.z);
     n1 = state.entering ? state.iorIncident : u_ior;
@@ -153,7 +151,7 @@ void vexa_quor_Mtl_Dielectric::f_calculateColors(
                          transmissionColor, transmissionWeight, selfIllumination);
     Frame frame;
     frame.count = 3;
-    f_computeShadingFrame(api, state, P, N, ward::upperLeft3x3(objectToWorld), frame);
+    f_computeShadingFrame(api, state, P, N, upperLeft3x3(objectToWorld), frame);
     const Vec3f Nf = frame[2];
 
     // 3, 4. View direction and reflectance.
@@ -191,9 +189,9 @@ void vexa_quor_Mtl_Dielectric::f_calculateColors(
     float kt = 1.0f;
     if (entering) {
         wR = Vec3f{F * u_reflectColor.x, F * u_reflectColor.y, F * u_reflectColor.z};
-        if (ward::isNonZero(wR)) {
+        if (isNonZero(wR)) {
             const Vec3f R = reflectionBend(I, Nf, Ng);
-            const Vec4f c = api->traceGlossyReflection(P, R, u_glossyValue, ward::largest(wR));
+            const Vec4f c = api->traceGlossyReflection(P, R, u_glossyValue, largest(wR));
             reflectionColor.x = wR.x * c.x;
             reflectionColor.y = wR.y * c.y;
             reflectionColor.z = wR.z * c.z;
@@ -205,7 +203,7 @@ void vexa_quor_Mtl_Dielectric::f_calculateColors(
     // 9. Transmission weight.
     const Vec3f wT{kt * u_refractColor.x, kt * u_refractColor.y, kt * u_refractColor.z};
     transmissionWeight = wT;
-    if (!ward::isNonZero(wT)) return;
+    if (!isNonZero(wT)) return;
 
     // 10. Direction: the bent mirror ray at total internal reflection, else Snell's law.
     Vec3f dir{0.0f, 0.0f, 0.0f};
@@ -223,7 +221,7 @@ void vexa_quor_Mtl_Dielectric::f_calculateColors(
     if (dir.x == 0.0f && dir.y == 0.0f && dir.z == 0.0f) return;
 
     // 11. The traced refraction.
-    const Vec4f c = api->traceGlossyRefraction(P, dir, u_glossyValue, ward::largest(wT));
+    const Vec4f c = api->traceGlossyRefraction(P, dir, u_glossyValue, largest(wT));
     Vec3f tc{wT.x * c.x, wT.y * c.y, wT.z * c.z};
 
     // 12. Absorption along the path inside the glass.
@@ -344,7 +342,7 @@ void vexa_quor_Mtl_Dielectric::sample(IShaderAPI* api, ShadeState& state) const 
     }
 
     // 10, 11.
-    state.scatterDir = ward::fromFrameLocal(frame, L);
+    state.scatterDir = fromFrameLocal(frame, L);
     state.iorTransmitted = n2;
 
     // 12. Inside the glass every event carries the absorption of the path behind it.

@@ -4,9 +4,9 @@
 
 #include "frame/clipping.h"
 #include "frame/params.h"
+#include "library/material_colors.h"
 #include "library/physical_inputs.h"
 #include "materials/glass_terms.h"
-#include "ward/material_colors.h"
 
 // clang-format off
 #define OXA_DIELECTRIC_PARAMS(P)                           \

@@ -4,11 +4,10 @@
 
 #include <cmath>
 
+#include "library/frame_routines.h"
 #include "library/texture_lookup.h"
 #include "materials/glass_terms.h"
 #include "runtime/runtime.h"
-#include "ward/ward_curves.h"
-#include "ward/ward_pipeline.h"
 
 namespace oxa {
 
@@ -27,7 +26,7 @@ void vexa_quor_Mtl_Glazing::f_calculateColors(IShaderAPI* api, const ShadeState&
     Frame frame;
     frame.count = 3;
     glass::baseFrame(api, state, state.vertexVec3f(physical::kTangentInput), N,
-                     ward::upperLeft3x3(objectToWorld), frame);
+                     upperLeft3x3(objectToWorld), frame);
     const Vec3f V = glass::viewOf(frame, I);
     const float Fr = reflectance();
 
@@ -37,8 +36,8 @@ void vexa_quor_Mtl_Glazing::f_calculateColors(IShaderAPI* api, const ShadeState&
     // 3. Sharp reflection, alike from either side.
     const Vec3f R = reflectionBend(I, N, Ng);
     const Vec3f wR{Fr * u_reflectColor.x, Fr * u_reflectColor.y, Fr * u_reflectColor.z};
-    if (ward::isNonZero(wR)) {
-        const Vec4f c = api->traceReflection(P, R, ward::largest(wR));
+    if (isNonZero(wR)) {
+        const Vec4f c = api->traceReflection(P, R, largest(wR));
         reflectionColor.x = wR.x * c.x;
         reflectionColor.y = wR.y * c.y;
         reflectionColor.z = wR.z * c.z;
@@ -59,8 +58,8 @@ void vexa_quor_Mtl_Glazing::f_calculateColors(IShaderAPI* api, const ShadeState&
     // 5. The ray goes on along I, unbent. transmissionWeight keeps its preset.
     const float kt = 1.0f - Fr;
     const Vec3f wT{kt * base.x, kt * base.y, kt * base.z};
-    if (ward::isNonZero(wT)) {
-        const Vec4f c = api->traceTransmission(P, I, ward::largest(wT));
+    if (isNonZero(wT)) {
+        const Vec4f c = api->traceTransmission(P, I, largest(wT));
         transmissionColor.x = wT.x * c.x;
         transmissionColor.y = wT.y * c.y;
         transmissionColor.z = wT.z * c.z;
@@ -130,7 +129,7 @@ void vexa_quor_Mtl_Glazing::transfer(IShaderAPI* api, ShadeState& state) const {
     Frame frame;
     frame.count = 3;
     glass::baseFrame(api, state, state.vertexVec3f(physical::kTangentInput), state.normal,
-                     ward::upperLeft3x3(state.objectToWorld), frame);
+                     upperLeft3x3(state.objectToWorld), frame);
     const Vec3f V = glass::viewOf(frame, state.rayDir);
     const Vec3f L = glass::toLocal(frame, state.scatterDir);
     const float Fr = reflectance();

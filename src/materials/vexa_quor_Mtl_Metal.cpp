@@ -12,19 +12,10 @@
 #include "materials/metal_maps.h"
 #include "runtime/constants.h"
 #include "runtime/runtime.h"
-#include "ward/ward_curves.h"
-#include "ward/ward_pipeline.h"
 
 namespace oxa {
 
 namespace {
-
-using ward::fromFrameLocal;
-using ward::isNonZero;
-using ward::largest;
-using ward::positiveWidth;
-using ward::toFrameLocal;
-using ward::upperLeft3x3;
 
 inline Vec3f times(const Vec3f& a, const Vec3f& b) {
     return Vec3f{a.x * b.x, a.y * b.y, a.z * b.z};
@@ -559,7 +550,7 @@ void vexa_quor_Mtl_Metal::sample(IShaderAPI* api, ShadeState& state) const {
     } else {
         // 4.3. The half vector is normalised here, so the grazing test differs from f_ward's.
         const Vec2f u = api->getRandom2();
-        L = ward::concentricDiskDirection(u);
+        L = concentricDiskDirection(u);
         const Vec3f& li = localIncident;
         const Vec3f h = sl_lib_normalize(Vec3f{L.x - li.x, L.y - li.y, L.z - li.z});
         const bool sameSign = (L.z > 0.0f && li.z > 0.0f) || (L.z < 0.0f && li.z < 0.0f);

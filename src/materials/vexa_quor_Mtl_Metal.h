@@ -7,9 +7,9 @@
 #include "frame/params.h"
 #include "host/IShaderAPI.h"
 #include "host/ShadeState.h"
+#include "library/material_colors.h"
 #include "library/physical_inputs.h"
 #include "runtime/types.h"
-#include "ward/material_colors.h"
 
 namespace oxa {
 namespace metal {

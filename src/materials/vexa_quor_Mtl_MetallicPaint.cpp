@@ -9,22 +9,16 @@
 #include "library/clamps.h"
 #include "library/frame_routines.h"
 #include "library/lattice_noise.h"
+#include "library/material_colors.h"
 #include "library/texture_lookup.h"
 #include "library/ward_brdf.h"
 #include "materials/flakes.h"
 #include "runtime/constants.h"
 #include "runtime/runtime.h"
-#include "ward/material_colors.h"
-#include "ward/ward_curves.h"
-#include "ward/ward_pipeline.h"
 
 namespace oxa {
 
 namespace {
-
-using ward::isNonZero;
-using ward::largest;
-using ward::toFrameLocal;
 
 // The orange-peel noise: the host's noise read as lying in [-1, 1], taken to [0, 1] and eased
 // into its ends. The two divisors differ in their last digits and are kept as they are.
@@ -135,7 +129,7 @@ void vexa_quor_Mtl_MetallicPaint::f_calculateColors(
     Frame topcoatFrame;
     shadingFrame.count = 3;
     topcoatFrame.count = 3;
-    f_computeShadingFrame(api, state, P, N, ward::upperLeft3x3(O), shadingFrame, topcoatFrame);
+    f_computeShadingFrame(api, state, P, N, upperLeft3x3(O), shadingFrame, topcoatFrame);
     const Vec3f Ib = toFrameLocal(shadingFrame, I);
     const Vec3f Ic = toFrameLocal(topcoatFrame, I);
     const Vec3f& Nc = topcoatFrame[2];
@@ -250,7 +244,7 @@ void vexa_quor_Mtl_MetallicPaint::requestFrames(IShaderAPI* api, const ShadeStat
     shadingFrame.count = 3;
     topcoatFrame.count = 3;
     f_computeShadingFrame(api, state, state.position, state.normal,
-                          ward::upperLeft3x3(state.objectToWorld), shadingFrame, topcoatFrame);
+                          upperLeft3x3(state.objectToWorld), shadingFrame, topcoatFrame);
 }
 
 void vexa_quor_Mtl_MetallicPaint::transfer(IShaderAPI* api, ShadeState& state) const {
@@ -291,7 +285,7 @@ void vexa_quor_Mtl_MetallicPaint::sample(IShaderAPI* api, ShadeState& state) con
     const bool baseAllowed = state.reflectLobes[GLOSSY] || state.reflectLobes[DIFFUSE];
     const float Pm = baseAllowed ? Fr : 1.0f;
     if (api->getRandom1() <= Pm) {
-        state.scatterDir = ward::fromFrameLocal(shadingFrame, Vec3f{Ib.x, Ib.y, -Ib.z});
+        state.scatterDir = fromFrameLocal(shadingFrame, Vec3f{Ib.x, Ib.y, -Ib.z});
         state.scatterBsdf = Vec3f{Fr, Fr, Fr};
         state.scatterCos = 1.0f;
         state.scatterInvPdf = 1.0f / Pm;
@@ -313,9 +307,9 @@ void vexa_quor_Mtl_MetallicPaint::sample(IShaderAPI* api, ShadeState& state) con
     float pG = -1.0f;
     if (api->getRandom1() <= Pd) {
         // 7. A cosine pick whose half vector fails a Ward test fails as a whole.
-        L = ward::concentricDiskDirection(api->getRandom2());
+        L = concentricDiskDirection(api->getRandom2());
         Vec3f value;
-        if (ward::diffuseBranchValue(Ic, L, b.D, Wv, b.a, b.a, value, pG)) {
+        if (diffuseBranchValue(Ic, L, b.D, Wv, b.a, b.a, value, pG)) {
             state.scatterBsdf = value;
         } else {
             state.scatterBsdf = Vec3f{0.0f, 0.0f, 0.0f};
@@ -333,7 +327,7 @@ void vexa_quor_Mtl_MetallicPaint::sample(IShaderAPI* api, ShadeState& state) con
         state.scatterType = SCATTER_INVALID;
         return;
     }
-    state.scatterDir = ward::fromFrameLocal(topcoatFrame, L);
+    state.scatterDir = fromFrameLocal(topcoatFrame, L);
     state.scatterCos = L.z;
     const float m = (Pd * L.z) * INV_PI + (1.0f - Pd) * pG;
     if (m <= 0.0f) {

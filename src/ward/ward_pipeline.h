@@ -25,6 +25,7 @@
 #include "host/ShadeState.h"
 #include "library/clamps.h"
 #include "library/frame_routines.h"
+#include "library/material_colors.h"
 #include "library/noise.h"
 #include "library/noise_bump.h"
 #include "library/texture_lookup.h"
@@ -32,7 +33,6 @@
 #include "library/xyz_generator.h"
 #include "runtime/constants.h"
 #include "runtime/runtime.h"
-#include "ward/material_colors.h"
 #include "ward/ward_curves.h"
 #include "ward/ward_params.h"
 
@@ -88,14 +88,6 @@ constexpr int IMAGE_FADE_ALPHA = 1;
 constexpr int IMAGE_FADE_MAP = 2;
 constexpr int IMAGE_FADE_COLOR = 3;
 constexpr int IMAGE_FADE_NOISE = 4;
-
-// The upper-left 3 x 3 of a Mat4f.
-inline Mat3f upperLeft3x3(const Mat4f& m) {
-    Mat3f r;
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) r[3 * row + col] = m[4 * row + col];
-    return r;
-}
 
 // ---- Hook points -------------------------------------------------------------------------
 
@@ -917,57 +909,6 @@ void transfer(const M& m, IShaderAPI* api, ShadeState& state) {
     // No transmitted term: transparency enters only through the lit-side diffuse (1 - T).
     state.scatterBsdf =
         f_ward(api, state, localIncident, localLight, lobeDiffuse, lobeSpecular, ax, ay);
-}
-
-// The concentric mapping of the unit square onto the unit disk, pulled in by 1e-6, lifted to
-// the hemisphere: a cosine-distributed local direction.
-inline Vec3f concentricDiskDirection(const Vec2f& u) {
-    constexpr float kQuarterPi = 0.78539824f;
-    const float a = 2.0f * u.x - 1.0f;
-    const float b = 2.0f * u.y - 1.0f;
-    float r;
-    float phi;
-    if (a > -b) {
-        if (a > b) {
-            r = a;
-            phi = kQuarterPi * (b / a);
-        } else {
-            r = b;
-            phi = kQuarterPi * (2.0f - a / b);
-        }
-    } else if (b > a) {
-        r = -a;
-        phi = kQuarterPi * (4.0f + b / a);
-    } else {
-        r = -b;
-        phi = b == 0.0f ? 0.0f : kQuarterPi * (6.0f - a / b);
-    }
-    r = r - 1e-6f;
-    return Vec3f{r * cosf(phi), r * sinf(phi), sqrtf(1.0f - r * r)};
-}
-
-// Evaluates the mixture's BSDF and the Ward density for a diffuse-branch direction L. False
-// when the branch fails.
-inline bool diffuseBranchValue(const Vec3f& localIncident, const Vec3f& L, const Vec3f& lobeDiffuse,
-                               const Vec3f& lobeSpecular, float ax, float ay, Vec3f& value,
-                               float& pdf) {
-    const Vec3f hv{L.x - localIncident.x, L.y - localIncident.y, L.z - localIncident.z};
-    const Vec3f h = sl_lib_normalize(hv);
-    if (h.x == 0.0f && h.y == 0.0f && h.z == 0.0f) return false;
-    if (fabsf(h.z) < 0.0001f || fabsf(localIncident.z) < 0.0001f || L.z <= 0.0f ||
-        localIncident.z > 0.0f)
-        return false;
-    const float ex = h.x / ax;
-    const float ey = h.y / ay;
-    const float e = expf(-(ex * ex + ey * ey) / (h.z * h.z));
-    constexpr float kFourPi = 12.566372f;
-    const float lobe = (kFourPi * ax) * ay;
-    const float denom = lobe * sqrtf(-localIncident.z * L.z);
-    value = Vec3f{(lobeSpecular.x * e) / denom + lobeDiffuse.x * INV_PI,
-                  (lobeSpecular.y * e) / denom + lobeDiffuse.y * INV_PI,
-                  (lobeSpecular.z * e) / denom + lobeDiffuse.z * INV_PI};
-    pdf = e / ((lobe * -dot(localIncident, h)) * ((h.z * h.z) * h.z));
-    return true;
 }
 
 template <class M>

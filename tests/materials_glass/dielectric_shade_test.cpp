@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "glass_fixture.h"
+#include "library/material_colors.h"
 #include "library/noise.h"
 #include "library/xyz_generator.h"
 #include "materials/vexa_quor_Mtl_Dielectric.h"
@@ -14,7 +15,6 @@
 #include "support/shader_fixture.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/Textures.h"
-#include "ward/material_colors.h"
 
 namespace oxa {
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "glass_fixture.h"
+#include "library/material_colors.h"
 #include "materials/vexa_quor_Mtl_Glazing.h"
 #include "support/shader_fixture.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/Textures.h"
-#include "ward/material_colors.h"
 
 namespace oxa {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "library/material_colors.h"
 #include "materials/vexa_quor_Mtl_MetallicPaint.h"
 #include "materials_paint/paint_fixture.h"
 #include "support/shader_fixture.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/Textures.h"
-#include "ward/material_colors.h"
 
 namespace oxa {
 namespace {

@@ -1,12 +1,20 @@
 // The material colour outputs: the ten results that the colour routine of every physically
-// based material fills (the Ward family, solid glass, glazing, metal, metallic paint), and the
-// way `shade` turns them into shadeResult.
+// based material fills (the Ward family, solid glass, glazing, metal, metallic paint), the way
+// `shade` turns them into shadeResult, and the two tests the routines apply to a weight.
 #pragma once
+
+#include <algorithm>
 
 #include "host/ShadeState.h"
 #include "runtime/types.h"
 
 namespace oxa {
+
+// max(x, max(y, z)): the weight a routine hands to a host query.
+inline float largest(const Vec3f& v) { return std::max(v.x, std::max(v.y, v.z)); }
+
+// Some component is not equal to 0 (a component that is not a number counts).
+inline bool isNonZero(const Vec3f& v) { return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f; }
 
 // The ten outputs, in the order the colour routines take them as references. Only the rgb of
 // the Vec4f outputs carries colour; their alpha stays 1 unless a traced RGBA result is stored
