@@ -139,16 +139,13 @@ void vexa_quor_Mtl_Dielectric::scatterSetup(IShaderAPI* api, const ShadeState& s
 
 // ---- Colour computation ------------------------------------------------------------------
 
-void vexa_quor_Mtl_Dielectric::f_calculateColors(
-    IShaderAPI* api, const ShadeState& state, bool entering, Vec3f N, Vec3f I, Vec3f Ng, Vec3f P,
-    Mat4f objectToWorld, float iorIncident, float iorTransmitted, Vec3f rayOrigin,
-    Vec4f& directDiffuse, Vec3f& directDiffuseWeight, Vec4f& directSpecular, Vec4f& indirectDiffuse,
-    Vec3f& indirectDiffuseWeight, Vec4f& reflectionColor, Vec3f& reflectionWeight,
-    Vec4f& transmissionColor, Vec3f& transmissionWeight, Vec4f& selfIllumination) const {
+void vexa_quor_Mtl_Dielectric::f_calculateColors(IShaderAPI* api, const ShadeState& state,
+                                                 bool entering, Vec3f N, Vec3f I, Vec3f Ng, Vec3f P,
+                                                 Mat4f objectToWorld, float iorIncident,
+                                                 float iorTransmitted, Vec3f rayOrigin,
+                                                 MaterialColors& out) const {
     // 1, 2. Presets and the frame.
-    presetMaterialColors(directDiffuse, directDiffuseWeight, directSpecular, indirectDiffuse,
-                         indirectDiffuseWeight, reflectionColor, reflectionWeight,
-                         transmissionColor, transmissionWeight, selfIllumination);
+    presetMaterialColors(out);
     Frame frame;
     frame.count = 3;
     f_computeShadingFrame(api, state, P, N, upperLeft3x3(objectToWorld), frame);
@@ -182,7 +179,7 @@ void vexa_quor_Mtl_Dielectric::f_calculateColors(
     const float r = roughness(api, state);
 
     // 7. Light loop: the highlights of every light sample that may have a specular term.
-    glass::addLightHighlights(api, frame, P, Nf, N, V, n1, n2, r, F, directSpecular);
+    glass::addLightHighlights(api, frame, P, Nf, N, V, n1, n2, r, F, out.directSpecular);
 
     // 8. Reflection, traced for a ray entering the glass only.
     Vec3f wR{0.0f, 0.0f, 0.0f};
@@ -192,17 +189,17 @@ void vexa_quor_Mtl_Dielectric::f_calculateColors(
         if (isNonZero(wR)) {
             const Vec3f R = reflectionBend(I, Nf, Ng);
             const Vec4f c = api->traceGlossyReflection(P, R, u_glossyValue, largest(wR));
-            reflectionColor.x = wR.x * c.x;
-            reflectionColor.y = wR.y * c.y;
-            reflectionColor.z = wR.z * c.z;
+            out.reflectionColor.x = wR.x * c.x;
+            out.reflectionColor.y = wR.y * c.y;
+            out.reflectionColor.z = wR.z * c.z;
         }
         kt = 1.0f - F;
     }
-    reflectionWeight = wR;
+    out.reflectionWeight = wR;
 
     // 9. Transmission weight.
     const Vec3f wT{kt * u_refractColor.x, kt * u_refractColor.y, kt * u_refractColor.z};
-    transmissionWeight = wT;
+    out.transmissionWeight = wT;
     if (!isNonZero(wT)) return;
 
     // 10. Direction: the bent mirror ray at total internal reflection, else Snell's law.
@@ -231,9 +228,9 @@ void vexa_quor_Mtl_Dielectric::f_calculateColors(
     }
 
     // 13.
-    transmissionColor.x = tc.x;
-    transmissionColor.y = tc.y;
-    transmissionColor.z = tc.z;
+    out.transmissionColor.x = tc.x;
+    out.transmissionColor.y = tc.y;
+    out.transmissionColor.z = tc.z;
 }
 
 void vexa_quor_Mtl_Dielectric::shade(IShaderAPI* api, ShadeState& state) const {
@@ -241,10 +238,7 @@ void vexa_quor_Mtl_Dielectric::shade(IShaderAPI* api, ShadeState& state) const {
     MaterialColors c;
     f_calculateColors(api, state, state.entering, state.normal, state.rayDir, state.geometricNormal,
                       state.position, state.objectToWorld, state.iorIncident, state.iorTransmitted,
-                      state.rayOrigin, c.directDiffuse, c.directDiffuseWeight, c.directSpecular,
-                      c.indirectDiffuse, c.indirectDiffuseWeight, c.reflectionColor,
-                      c.reflectionWeight, c.transmissionColor, c.transmissionWeight,
-                      c.selfIllumination);
+                      state.rayOrigin, c);
     writeMaterialShadeResult(c, u_commonTintEnable, u_commonTintColor, state);
 }
 

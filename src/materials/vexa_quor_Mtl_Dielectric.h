@@ -62,12 +62,7 @@ class vexa_quor_Mtl_Dielectric final : public MaterialShader {
 
     void f_calculateColors(IShaderAPI* api, const ShadeState& state, bool entering, Vec3f N,
                            Vec3f I, Vec3f Ng, Vec3f P, Mat4f objectToWorld, float iorIncident,
-                           float iorTransmitted, Vec3f rayOrigin, Vec4f& directDiffuse,
-                           Vec3f& directDiffuseWeight, Vec4f& directSpecular,
-                           Vec4f& indirectDiffuse, Vec3f& indirectDiffuseWeight,
-                           Vec4f& reflectionColor, Vec3f& reflectionWeight,
-                           Vec4f& transmissionColor, Vec3f& transmissionWeight,
-                           Vec4f& selfIllumination) const;
+                           float iorTransmitted, Vec3f rayOrigin, MaterialColors& out) const;
 
 private:
     void heightBump(IShaderAPI* api, const ShadeState& state, const TextureSampler2D& map,

@@ -13,16 +13,10 @@ namespace oxa {
 
 void vexa_quor_Mtl_Glazing::f_calculateColors(IShaderAPI* api, const ShadeState& state,
                                               bool /*entering*/, Vec3f N, Vec3f I, Vec3f Ng,
-                                              Vec3f P, Mat4f objectToWorld, Vec4f& directDiffuse,
-                                              Vec3f& directDiffuseWeight, Vec4f& directSpecular,
-                                              Vec4f& indirectDiffuse, Vec3f& indirectDiffuseWeight,
-                                              Vec4f& reflectionColor, Vec3f& reflectionWeight,
-                                              Vec4f& transmissionColor, Vec3f& transmissionWeight,
-                                              Vec4f& selfIllumination) const {
+                                              Vec3f P, Mat4f objectToWorld,
+                                              MaterialColors& out) const {
     // 1. Presets, the unbumped frame, the view direction.
-    presetMaterialColors(directDiffuse, directDiffuseWeight, directSpecular, indirectDiffuse,
-                         indirectDiffuseWeight, reflectionColor, reflectionWeight,
-                         transmissionColor, transmissionWeight, selfIllumination);
+    presetMaterialColors(out);
     Frame frame;
     frame.count = 3;
     glass::baseFrame(api, state, state.vertexVec3f(physical::kTangentInput), N,
@@ -31,18 +25,18 @@ void vexa_quor_Mtl_Glazing::f_calculateColors(IShaderAPI* api, const ShadeState&
     const float Fr = reflectance();
 
     // 2. Light loop, with the same index on both sides of the sheet.
-    glass::addLightHighlights(api, frame, P, N, N, V, 1.0f, 1.0f, u_rough, Fr, directSpecular);
+    glass::addLightHighlights(api, frame, P, N, N, V, 1.0f, 1.0f, u_rough, Fr, out.directSpecular);
 
     // 3. Sharp reflection, alike from either side.
     const Vec3f R = reflectionBend(I, N, Ng);
     const Vec3f wR{Fr * u_reflectColor.x, Fr * u_reflectColor.y, Fr * u_reflectColor.z};
     if (isNonZero(wR)) {
         const Vec4f c = api->traceReflection(P, R, largest(wR));
-        reflectionColor.x = wR.x * c.x;
-        reflectionColor.y = wR.y * c.y;
-        reflectionColor.z = wR.z * c.z;
+        out.reflectionColor.x = wR.x * c.x;
+        out.reflectionColor.y = wR.y * c.y;
+        out.reflectionColor.z = wR.z * c.z;
     }
-    reflectionWeight = wR;
+    out.reflectionWeight = wR;
 
     // 4. Transmission tint: the map form replaces u_refractColor while it is on.
     Vec3f base = u_refractColor;
@@ -55,14 +49,14 @@ void vexa_quor_Mtl_Glazing::f_calculateColors(IShaderAPI* api, const ShadeState&
         base = Vec3f{powf(m.x, e), powf(m.y, e), powf(m.z, e)};
     }
 
-    // 5. The ray goes on along I, unbent. transmissionWeight keeps its preset.
+    // 5. The ray goes on along I, unbent. out.transmissionWeight keeps its preset.
     const float kt = 1.0f - Fr;
     const Vec3f wT{kt * base.x, kt * base.y, kt * base.z};
     if (isNonZero(wT)) {
         const Vec4f c = api->traceTransmission(P, I, largest(wT));
-        transmissionColor.x = wT.x * c.x;
-        transmissionColor.y = wT.y * c.y;
-        transmissionColor.z = wT.z * c.z;
+        out.transmissionColor.x = wT.x * c.x;
+        out.transmissionColor.y = wT.y * c.y;
+        out.transmissionColor.z = wT.z * c.z;
     }
 }
 
@@ -70,10 +64,7 @@ void vexa_quor_Mtl_Glazing::shade(IShaderAPI* api, ShadeState& state) const {
     if (clippedAway(*this, state)) return;
     MaterialColors c;
     f_calculateColors(api, state, state.entering, state.normal, state.rayDir, state.geometricNormal,
-                      state.position, state.objectToWorld, c.directDiffuse, c.directDiffuseWeight,
-                      c.directSpecular, c.indirectDiffuse, c.indirectDiffuseWeight,
-                      c.reflectionColor, c.reflectionWeight, c.transmissionColor,
-                      c.transmissionWeight, c.selfIllumination);
+                      state.position, state.objectToWorld, c);
     writeMaterialShadeResult(c, u_commonTintEnable, u_commonTintColor, state);
 }
 

@@ -38,12 +38,8 @@ class vexa_quor_Mtl_Glazing final : public MaterialShader {
 
     // `entering` is accepted and not used: both sides of the sheet look alike.
     void f_calculateColors(IShaderAPI* api, const ShadeState& state, bool entering, Vec3f N,
-                           Vec3f I, Vec3f Ng, Vec3f P, Mat4f objectToWorld, Vec4f& directDiffuse,
-                           Vec3f& directDiffuseWeight, Vec4f& directSpecular,
-                           Vec4f& indirectDiffuse, Vec3f& indirectDiffuseWeight,
-                           Vec4f& reflectionColor, Vec3f& reflectionWeight,
-                           Vec4f& transmissionColor, Vec3f& transmissionWeight,
-                           Vec4f& selfIllumination) const;
+                           Vec3f I, Vec3f Ng, Vec3f P, Mat4f objectToWorld,
+                           MaterialColors& out) const;
 
 private:
     // The reflectance of the sheet, the same at every angle and not limited to [0, 1].

@@ -114,15 +114,11 @@ vexa_quor_Mtl_MetallicPaint::BaseCoat vexa_quor_Mtl_MetallicPaint::baseCoat(
     return b;
 }
 
-void vexa_quor_Mtl_MetallicPaint::f_calculateColors(
-    IShaderAPI* api, const ShadeState& state, Vec3f N, Vec3f I, Vec3f Ng, Vec3f P, Mat4f O,
-    Vec4f& directDiffuse, Vec3f& directDiffuseWeight, Vec4f& directSpecular, Vec4f& indirectDiffuse,
-    Vec3f& indirectDiffuseWeight, Vec4f& reflectionColor, Vec3f& reflectionWeight,
-    Vec4f& transmissionColor, Vec3f& transmissionWeight, Vec4f& selfIllumination) const {
+void vexa_quor_Mtl_MetallicPaint::f_calculateColors(IShaderAPI* api, const ShadeState& state,
+                                                    Vec3f N, Vec3f I, Vec3f Ng, Vec3f P, Mat4f O,
+                                                    MaterialColors& out) const {
     // 1. Presets; the transmission outputs and self-illumination keep them.
-    presetMaterialColors(directDiffuse, directDiffuseWeight, directSpecular, indirectDiffuse,
-                         indirectDiffuseWeight, reflectionColor, reflectionWeight,
-                         transmissionColor, transmissionWeight, selfIllumination);
+    presetMaterialColors(out);
 
     // 2, 3. Frames and the incident direction in each.
     Frame shadingFrame;
@@ -173,9 +169,9 @@ void vexa_quor_Mtl_MetallicPaint::f_calculateColors(
                               std::max(H.z, fi * u_flecksColor.z)};
                 }
             }
-            directSpecular.x = directSpecular.x + (w * H.x) * s->radiance.x;
-            directSpecular.y = directSpecular.y + (w * H.y) * s->radiance.y;
-            directSpecular.z = directSpecular.z + (w * H.z) * s->radiance.z;
+            out.directSpecular.x = out.directSpecular.x + (w * H.x) * s->radiance.x;
+            out.directSpecular.y = out.directSpecular.y + (w * H.y) * s->radiance.y;
+            out.directSpecular.z = out.directSpecular.z + (w * H.z) * s->radiance.z;
         }
         if (u_pearl > 0) {
             const float a1 = powf(k, 3.0f);
@@ -191,22 +187,22 @@ void vexa_quor_Mtl_MetallicPaint::f_calculateColors(
         // A sample of weight 0 adds nothing; skipping it keeps a fall-off of 0 to a negative
         // power (an infinite k) from turning the sum into not-a-number.
         if (w != 0.0f) {
-            directDiffuse.x = directDiffuse.x + (w * Cs.x) * s->radiance.x;
-            directDiffuse.y = directDiffuse.y + (w * Cs.y) * s->radiance.y;
-            directDiffuse.z = directDiffuse.z + (w * Cs.z) * s->radiance.z;
+            out.directDiffuse.x = out.directDiffuse.x + (w * Cs.x) * s->radiance.x;
+            out.directDiffuse.y = out.directDiffuse.y + (w * Cs.y) * s->radiance.y;
+            out.directDiffuse.z = out.directDiffuse.z + (w * Cs.z) * s->radiance.z;
         }
     }
-    directDiffuseWeight = D;
+    out.directDiffuseWeight = D;
 
     // 12, 13. The top-coat reflection about the (bumped) top-coat normal.
     if (highlight) {
         const Vec3f R = reflectionBend(I, Nc, Ng);
         const Vec4f Cr = api->traceGlossyReflection(P, R, u_topcoatRoughValue, W);
-        reflectionColor.x = W * Cr.x;
-        reflectionColor.y = W * Cr.y;
-        reflectionColor.z = W * Cr.z;
+        out.reflectionColor.x = W * Cr.x;
+        out.reflectionColor.y = W * Cr.y;
+        out.reflectionColor.z = W * Cr.z;
     }
-    reflectionWeight = Wv;
+    out.reflectionWeight = Wv;
 
     // 14, 15. Indirect light; ambient before indirect, as the host may draw random numbers.
     if (isNonZero(D)) {
@@ -216,22 +212,19 @@ void vexa_quor_Mtl_MetallicPaint::f_calculateColors(
         if (isNonZero(S)) {
             const Vec3f X{S.x * D.x, S.y * D.y, S.z * D.z};
             const Vec3f Oc = api->getOcclusion(P, Nc, largest(X));
-            indirectDiffuse.x = Oc.x * X.x;
-            indirectDiffuse.y = Oc.y * X.y;
-            indirectDiffuse.z = Oc.z * X.z;
+            out.indirectDiffuse.x = Oc.x * X.x;
+            out.indirectDiffuse.y = Oc.y * X.y;
+            out.indirectDiffuse.z = Oc.z * X.z;
         }
     }
-    indirectDiffuseWeight = D;
+    out.indirectDiffuseWeight = D;
 }
 
 void vexa_quor_Mtl_MetallicPaint::shade(IShaderAPI* api, ShadeState& state) const {
     if (clippedAway(*this, state)) return;
     MaterialColors c;
     f_calculateColors(api, state, state.normal, state.rayDir, state.geometricNormal, state.position,
-                      state.objectToWorld, c.directDiffuse, c.directDiffuseWeight, c.directSpecular,
-                      c.indirectDiffuse, c.indirectDiffuseWeight, c.reflectionColor,
-                      c.reflectionWeight, c.transmissionColor, c.transmissionWeight,
-                      c.selfIllumination);
+                      state.objectToWorld, c);
     writeMaterialShadeResult(c, u_commonTintEnable, u_commonTintColor, state);
 }
 

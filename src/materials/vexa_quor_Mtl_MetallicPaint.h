@@ -7,6 +7,7 @@
 #include "frame/params.h"
 #include "host/IShaderAPI.h"
 #include "host/ShadeState.h"
+#include "library/material_colors.h"
 #include "library/physical_inputs.h"
 #include "runtime/types.h"
 
@@ -71,11 +72,7 @@ class vexa_quor_Mtl_MetallicPaint final : public MaterialShader {
 
     // The ten material colour outputs of one request.
     void f_calculateColors(IShaderAPI* api, const ShadeState& state, Vec3f N, Vec3f I, Vec3f Ng,
-                           Vec3f P, Mat4f O, Vec4f& directDiffuse, Vec3f& directDiffuseWeight,
-                           Vec4f& directSpecular, Vec4f& indirectDiffuse,
-                           Vec3f& indirectDiffuseWeight, Vec4f& reflectionColor,
-                           Vec3f& reflectionWeight, Vec4f& transmissionColor,
-                           Vec3f& transmissionWeight, Vec4f& selfIllumination) const;
+                           Vec3f P, Mat4f O, MaterialColors& out) const;
 
 private:
     // The base-coat quantities that shade, sample and transfer share.

@@ -612,24 +612,19 @@ template <class M>
 void f_calculateColors(const M& m, IShaderAPI* api, const ShadeState& state, bool entering,
                        Vec3f texturePoint, Vec3f normal, Vec3f rayDir, Vec3f geometricNormal,
                        Vec3f position, const Mat4f& objectToWorld, float iorIncident,
-                       float iorTransmitted, Vec4f& directDiffuse, Vec3f& directDiffuseWeight,
-                       Vec4f& directSpecular, Vec4f& indirectDiffuse, Vec3f& indirectDiffuseWeight,
-                       Vec4f& reflectionColor, Vec3f& reflectionWeight, Vec4f& transmissionColor,
-                       Vec3f& transmissionWeight, Vec4f& selfIllumination) {
+                       float iorTransmitted, MaterialColors& out) {
     const Vec3f& I = rayDir;
     const Vec3f& P = position;
     const Vec3f& Ng = geometricNormal;
 
     // 1. Presets, before any early return.
-    presetMaterialColors(directDiffuse, directDiffuseWeight, directSpecular, indirectDiffuse,
-                         indirectDiffuseWeight, reflectionColor, reflectionWeight,
-                         transmissionColor, transmissionWeight, selfIllumination);
+    presetMaterialColors(out);
 
     // 2. Decal: outside the square only the straight pass-through is seen.
     if (outsideDecal(m, state)) {
-        transmissionColor = api->traceTransmission(P, I, 1.0f);
-        transmissionColor.w = 1.0f;
-        transmissionWeight = Vec3f{1.0f, 1.0f, 1.0f};
+        out.transmissionColor = api->traceTransmission(P, I, 1.0f);
+        out.transmissionColor.w = 1.0f;
+        out.transmissionWeight = Vec3f{1.0f, 1.0f, 1.0f};
         return;
     }
 
@@ -641,9 +636,9 @@ void f_calculateColors(const M& m, IShaderAPI* api, const ShadeState& state, boo
         if (!(c == 1.0f)) {
             passThroughColor = api->traceTransmission(P, I, 1.0f - c);
             if (c == 0.0f) {
-                transmissionColor = passThroughColor;
-                transmissionColor.w = 1.0f;
-                transmissionWeight = Vec3f{1.0f, 1.0f, 1.0f};
+                out.transmissionColor = passThroughColor;
+                out.transmissionColor.w = 1.0f;
+                out.transmissionWeight = Vec3f{1.0f, 1.0f, 1.0f};
                 return;
             }
         }
@@ -691,14 +686,14 @@ void f_calculateColors(const M& m, IShaderAPI* api, const ShadeState& state, boo
             if (localIncident.z < 0.0f && localLight.z > 0.0f && specularActive) {
                 const Vec3f w = f_ward(api, state, localIncident, localLight,
                                        Vec3f{0.0f, 0.0f, 0.0f}, lobeSpecular, ax, ay);
-                directSpecular.x = directSpecular.x + (w.x * f) * L.x;
-                directSpecular.y = directSpecular.y + (w.y * f) * L.y;
-                directSpecular.z = directSpecular.z + (w.z * f) * L.z;
+                out.directSpecular.x = out.directSpecular.x + (w.x * f) * L.x;
+                out.directSpecular.y = out.directSpecular.y + (w.y * f) * L.y;
+                out.directSpecular.z = out.directSpecular.z + (w.z * f) * L.z;
             }
         }
-        directDiffuse.x = directDiffuse.x + (f * lobeDiffuse.x) * L.x;
-        directDiffuse.y = directDiffuse.y + (f * lobeDiffuse.y) * L.y;
-        directDiffuse.z = directDiffuse.z + (f * lobeDiffuse.z) * L.z;
+        out.directDiffuse.x = out.directDiffuse.x + (f * lobeDiffuse.x) * L.x;
+        out.directDiffuse.y = out.directDiffuse.y + (f * lobeDiffuse.y) * L.y;
+        out.directDiffuse.z = out.directDiffuse.z + (f * lobeDiffuse.z) * L.z;
     }
 
     Vec3f translucencyColor{0.0f, 0.0f, 0.0f};
@@ -718,29 +713,29 @@ void f_calculateColors(const M& m, IShaderAPI* api, const ShadeState& state, boo
             const Vec3f& L = s->radiance;
             if (L.x == 0.0f && L.y == 0.0f && L.z == 0.0f) continue;
             const float w = s->weight;
-            directDiffuse.x = directDiffuse.x + (w * translucencyColor.x) * L.x;
-            directDiffuse.y = directDiffuse.y + (w * translucencyColor.y) * L.y;
-            directDiffuse.z = directDiffuse.z + (w * translucencyColor.z) * L.z;
+            out.directDiffuse.x = out.directDiffuse.x + (w * translucencyColor.x) * L.x;
+            out.directDiffuse.y = out.directDiffuse.y + (w * translucencyColor.y) * L.y;
+            out.directDiffuse.z = out.directDiffuse.z + (w * translucencyColor.z) * L.z;
         }
-        directDiffuseWeight =
+        out.directDiffuseWeight =
             Vec3f{lobeDiffuse.x + translucencyColor.x, lobeDiffuse.y + translucencyColor.y,
                   lobeDiffuse.z + translucencyColor.z};
-        reflectionWeight = Vec3f{0.0f, 0.0f, 0.0f};
+        out.reflectionWeight = Vec3f{0.0f, 0.0f, 0.0f};
         tw = t2;
     } else {
         // 15. Reflection about the corrected normal, bent off the geometric surface.
-        directDiffuseWeight =
+        out.directDiffuseWeight =
             Vec3f{lobeDiffuse.x + translucencyColor.x, lobeDiffuse.y + translucencyColor.y,
                   lobeDiffuse.z + translucencyColor.z};
         if (specularActive && !m.u_reflectionHighlightOnly) {
             const Vec3f R = reflectionBend(I, shadingFrame[2], Ng);
             const Vec4f colour =
                 api->traceGlossyReflection(P, R, m.u_reflectGlossyValue, largest(lobeSpecular));
-            reflectionColor.x = lobeSpecular.x * colour.x;
-            reflectionColor.y = lobeSpecular.y * colour.y;
-            reflectionColor.z = lobeSpecular.z * colour.z;
+            out.reflectionColor.x = lobeSpecular.x * colour.x;
+            out.reflectionColor.y = lobeSpecular.y * colour.y;
+            out.reflectionColor.z = lobeSpecular.z * colour.z;
         }
-        reflectionWeight = lobeSpecular;
+        out.reflectionWeight = lobeSpecular;
         tw = lobeTransmission;
     }
 
@@ -770,12 +765,12 @@ void f_calculateColors(const M& m, IShaderAPI* api, const ShadeState& state, boo
                         .x *
                     m.u_refractGlossyAmount);
             const Vec4f colour = api->traceGlossyRefraction(P, D, roughness, largest(tw));
-            transmissionColor.x = tw.x * colour.x;
-            transmissionColor.y = tw.y * colour.y;
-            transmissionColor.z = tw.z * colour.z;
+            out.transmissionColor.x = tw.x * colour.x;
+            out.transmissionColor.y = tw.y * colour.y;
+            out.transmissionColor.z = tw.z * colour.z;
         }
     }
-    transmissionWeight = tw;
+    out.transmissionWeight = tw;
 
     // 17. Indirect diffuse light for the lit side, then for the translucent side.
     const Vec3f weights[2] = {lobeDiffuse, translucencyColor};
@@ -788,12 +783,13 @@ void f_calculateColors(const M& m, IShaderAPI* api, const ShadeState& state, boo
         if (isNonZero(s)) {
             const Vec3f ws{s.x * w.x, s.y * w.y, s.z * w.z};
             const Vec3f o = api->getOcclusion(P, lightNormal, largest(ws));
-            indirectDiffuse.x = indirectDiffuse.x + o.x * ws.x;
-            indirectDiffuse.y = indirectDiffuse.y + o.y * ws.y;
-            indirectDiffuse.z = indirectDiffuse.z + o.z * ws.z;
+            out.indirectDiffuse.x = out.indirectDiffuse.x + o.x * ws.x;
+            out.indirectDiffuse.y = out.indirectDiffuse.y + o.y * ws.y;
+            out.indirectDiffuse.z = out.indirectDiffuse.z + o.z * ws.z;
         }
-        indirectDiffuseWeight = Vec3f{indirectDiffuseWeight.x + w.x, indirectDiffuseWeight.y + w.y,
-                                      indirectDiffuseWeight.z + w.z};
+        out.indirectDiffuseWeight =
+            Vec3f{out.indirectDiffuseWeight.x + w.x, out.indirectDiffuseWeight.y + w.y,
+                  out.indirectDiffuseWeight.z + w.z};
     }
 
     // 18. Self-illumination.
@@ -802,28 +798,28 @@ void f_calculateColors(const M& m, IShaderAPI* api, const ShadeState& state, boo
         const Vec3f a = f_lookupTexture2D(api, state, physical::uvOf(state), m.u_additionalMap,
                                           m.u_additionalMapTransform);
         const float k = m.u_additionalAmount;
-        selfIllumination.x = (clampUnitNanToZero(a.x) * k) * add.x;
-        selfIllumination.y = (clampUnitNanToZero(a.y) * k) * add.y;
-        selfIllumination.z = (clampUnitNanToZero(a.z) * k) * add.z;
+        out.selfIllumination.x = (clampUnitNanToZero(a.x) * k) * add.x;
+        out.selfIllumination.y = (clampUnitNanToZero(a.y) * k) * add.y;
+        out.selfIllumination.z = (clampUnitNanToZero(a.z) * k) * add.z;
     } else {
-        selfIllumination.x = add.x;
-        selfIllumination.y = add.y;
-        selfIllumination.z = add.z;
+        out.selfIllumination.x = add.x;
+        out.selfIllumination.y = add.y;
+        out.selfIllumination.z = add.z;
     }
 
     // 19. Cut-out blend with the opacity of step 3; weights and alphas stay.
     if (m.u_cutoutMapEnable) {
-        Vec4f* lit[5] = {&directDiffuse, &directSpecular, &indirectDiffuse, &reflectionColor,
-                         &selfIllumination};
+        Vec4f* lit[5] = {&out.directDiffuse, &out.directSpecular, &out.indirectDiffuse,
+                         &out.reflectionColor, &out.selfIllumination};
         for (Vec4f* o : lit) {
             o->x = o->x * c;
             o->y = o->y * c;
             o->z = o->z * c;
         }
         const float k = 1.0f - c;
-        transmissionColor.x = k * passThroughColor.x + c * transmissionColor.x;
-        transmissionColor.y = k * passThroughColor.y + c * transmissionColor.y;
-        transmissionColor.z = k * passThroughColor.z + c * transmissionColor.z;
+        out.transmissionColor.x = k * passThroughColor.x + c * out.transmissionColor.x;
+        out.transmissionColor.y = k * passThroughColor.y + c * out.transmissionColor.y;
+        out.transmissionColor.z = k * passThroughColor.z + c * out.transmissionColor.z;
     }
 }
 
@@ -834,10 +830,7 @@ void shade(const M& m, IShaderAPI* api, ShadeState& state) {
     MaterialColors c;
     f_calculateColors(m, api, state, state.entering, state.texturePoint, state.normal, state.rayDir,
                       state.geometricNormal, state.position, state.objectToWorld, state.iorIncident,
-                      state.iorTransmitted, c.directDiffuse, c.directDiffuseWeight,
-                      c.directSpecular, c.indirectDiffuse, c.indirectDiffuseWeight,
-                      c.reflectionColor, c.reflectionWeight, c.transmissionColor,
-                      c.transmissionWeight, c.selfIllumination);
+                      state.iorTransmitted, c);
     writeMaterialShadeResult(c, m.u_commonTintEnable, m.u_commonTintColor, state);
 }
 

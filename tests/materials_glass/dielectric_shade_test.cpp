@@ -29,10 +29,7 @@ MaterialColors colors(const vexa_quor_Mtl_Dielectric& m, ScriptedShaderAPI& api,
                       const ShadeState& s) {
     MaterialColors c;
     m.f_calculateColors(&api, s, s.entering, s.normal, s.rayDir, s.geometricNormal, s.position,
-                        s.objectToWorld, s.iorIncident, s.iorTransmitted, s.rayOrigin,
-                        c.directDiffuse, c.directDiffuseWeight, c.directSpecular, c.indirectDiffuse,
-                        c.indirectDiffuseWeight, c.reflectionColor, c.reflectionWeight,
-                        c.transmissionColor, c.transmissionWeight, c.selfIllumination);
+                        s.objectToWorld, s.iorIncident, s.iorTransmitted, s.rayOrigin, c);
     return c;
 }
 

@@ -26,10 +26,7 @@ MaterialColors colors(const vexa_quor_Mtl_Glazing& m, ScriptedShaderAPI& api, co
                       bool entering) {
     MaterialColors c;
     m.f_calculateColors(&api, s, entering, s.normal, s.rayDir, s.geometricNormal, s.position,
-                        s.objectToWorld, c.directDiffuse, c.directDiffuseWeight, c.directSpecular,
-                        c.indirectDiffuse, c.indirectDiffuseWeight, c.reflectionColor,
-                        c.reflectionWeight, c.transmissionColor, c.transmissionWeight,
-                        c.selfIllumination);
+                        s.objectToWorld, c);
     return c;
 }
 
