@@ -23,74 +23,76 @@
 namespace oxa {
 namespace ward {
 
+// The straight pass-through that alone is seen outside the decal square or through a cut-out of
+// opacity 0: the traced colour with alpha 1, at full weight.
+inline void passStraightThrough(const Vec4f& traced, MaterialColors& out) {
+    out.transmissionColor = traced;
+    out.transmissionColor.w = 1.0f;
+    out.transmissionWeight = Vec3f{1.0f, 1.0f, 1.0f};
+}
+
+// The cut-out of a request (the cut-out hook): its opacity, and the colour of the part seen
+// through, traced along the ray whenever the opacity is not exactly 1.
+struct Cutout {
+    float opacity;
+    Vec4f passThrough;
+};
+
 template <class M>
-void f_calculateColors(const M& m, IShaderAPI* api, const ShadeState& state, bool entering,
-                       Vec3f texturePoint, Vec3f normal, Vec3f rayDir, Vec3f geometricNormal,
-                       Vec3f position, const Mat4f& objectToWorld, float iorIncident,
-                       float iorTransmitted, MaterialColors& out) {
-    const Vec3f& I = rayDir;
-    const Vec3f& P = position;
-    const Vec3f& Ng = geometricNormal;
-
-    // 1. Presets, before any early return.
-    presetMaterialColors(out);
-
-    // 2. Decal: outside the square only the straight pass-through is seen.
-    if (outsideDecal(m, state)) {
-        out.transmissionColor = api->traceTransmission(P, I, 1.0f);
-        out.transmissionColor.w = 1.0f;
-        out.transmissionWeight = Vec3f{1.0f, 1.0f, 1.0f};
-        return;
-    }
-
-    // 3. Cut-out (the cut-out hook); the part seen through goes to traceTransmission.
-    float c = 1.0f;
-    Vec4f passThroughColor{0.0f, 0.0f, 0.0f, 0.0f};
+Cutout cutoutOf(const M& m, IShaderAPI* api, const ShadeState& state, const Vec3f& P,
+                const Vec3f& I, const Vec3f& texturePoint) {
+    Cutout cut{1.0f, Vec4f{0.0f, 0.0f, 0.0f, 0.0f}};
     if (m.u_cutoutMapEnable) {
-        c = cutoutOpacity(m, api, state, texturePoint);
-        if (!(c == 1.0f)) {
-            passThroughColor = api->traceTransmission(P, I, 1.0f - c);
-            if (c == 0.0f) {
-                out.transmissionColor = passThroughColor;
-                out.transmissionColor.w = 1.0f;
-                out.transmissionWeight = Vec3f{1.0f, 1.0f, 1.0f};
-                return;
-            }
-        }
+        cut.opacity = cutoutOpacity(m, api, state, texturePoint);
+        if (!(cut.opacity == 1.0f))
+            cut.passThrough = api->traceTransmission(P, I, 1.0f - cut.opacity);
     }
+    return cut;
+}
 
-    // 4. Frames.
-    Frame shadingFrame;
-    Frame normal0Frame;
+// Both frames of the colour computation; only shadingFrame gets the bumped-normal correction.
+// The counts are set here.
+template <class M>
+void colourFrames(const M& m, IShaderAPI* api, const ShadeState& state, const Vec3f& P,
+                  const Vec3f& normal, const Vec3f& I, const Mat4f& objectToWorld,
+                  const Vec3f& texturePoint, Frame& shadingFrame, Frame& normal0Frame) {
     shadingFrame.count = 3;
     normal0Frame.count = 3;
     f_computeShadingFrame(m, api, state, P, normal, upperLeft3x3(objectToWorld), shadingFrame,
                           normal0Frame, texturePoint);
-
-    // 5. Bumped-normal correction of shadingFrame only.
     shadingFrame[2] = correctedBumpNormal(I, normal, shadingFrame[2]);
     f_basisOrthonormalize(api, state, shadingFrame);
+}
 
-    // 6 to 8.
-    const Vec3f localIncident = toFrameLocal(shadingFrame, I);
-    auto [ax, ay, lobeDiffuse, lobeSpecular, lobeTransmission, transmissionTint] =
-        wardLobes(m, api, state, -localIncident.z, texturePoint);
+// The ratio of refraction indices across the surface (1 without transparency), and whether a ray
+// leaving a transparent object is totally reflected at the light normal.
+struct Refraction {
+    float eta;
+    bool totalInternalReflection;
+};
 
-    // 9 to 12.
-    const Vec3f lightNormal = m.u_normal1AsShadingNormal ? shadingFrame[2] : normal0Frame[2];
-    float eta = 1.0f;
-    if (m.u_transparency) eta = entering ? iorIncident / m.u_ior : m.u_ior / iorTransmitted;
-    bool totalInternalReflection = false;
+template <class M>
+Refraction refractionOf(const M& m, bool entering, const Vec3f& I, const Vec3f& lightNormal,
+                        float iorIncident, float iorTransmitted) {
+    Refraction r{1.0f, false};
+    if (m.u_transparency) r.eta = entering ? iorIncident / m.u_ior : m.u_ior / iorTransmitted;
     if (!entering && m.u_transparency) {
         const float c1 = fabsf(dot(I, lightNormal));
-        const float k = (eta * eta) * (c1 * c1 - 1.0f) + 1.0f;
+        const float k = (r.eta * r.eta) * (c1 * c1 - 1.0f) + 1.0f;
         // A k that is not a number (an index of 0 met head-on) is total internal reflection, as
         // at every other angle of that setting.
-        totalInternalReflection = !(k > 1e-6f);
+        r.totalInternalReflection = !(k > 1e-6f);
     }
-    const bool specularActive = largest(lobeSpecular) > 1e-5f;
+    return r;
+}
 
-    // 13. Light loop. The ramp weighs every term; the diffuse term is not divided by pi.
+// The direct light of the lit side: the Ward lobe for every sample that may have a specular
+// term, the diffuse lobe for all. The ramp weighs every term; the diffuse term is not divided by
+// pi.
+inline void addDirectLight(IShaderAPI* api, const ShadeState& state, const Vec3f& P,
+                           const Vec3f& lightNormal, const Frame& shadingFrame,
+                           const Vec3f& localIncident, const WardLobes& lobes, bool specularActive,
+                           MaterialColors& out) {
     for (const LightSample* s = api->getLightSamples(0, P, lightNormal); s != nullptr;
          s = s->next) {
         const Vec3f& L = s->radiance;
@@ -100,64 +102,72 @@ void f_calculateColors(const M& m, IShaderAPI* api, const ShadeState& state, boo
             const Vec3f localLight = toFrameLocal(shadingFrame, s->direction);
             if (localIncident.z < 0.0f && localLight.z > 0.0f && specularActive) {
                 const Vec3f w = f_ward(api, state, localIncident, localLight,
-                                       Vec3f{0.0f, 0.0f, 0.0f}, lobeSpecular, ax, ay);
+                                       Vec3f{0.0f, 0.0f, 0.0f}, lobes.specular, lobes.ax, lobes.ay);
                 out.directSpecular.x = out.directSpecular.x + (w.x * f) * L.x;
                 out.directSpecular.y = out.directSpecular.y + (w.y * f) * L.y;
                 out.directSpecular.z = out.directSpecular.z + (w.z * f) * L.z;
             }
         }
-        out.directDiffuse.x = out.directDiffuse.x + (f * lobeDiffuse.x) * L.x;
-        out.directDiffuse.y = out.directDiffuse.y + (f * lobeDiffuse.y) * L.y;
-        out.directDiffuse.z = out.directDiffuse.z + (f * lobeDiffuse.z) * L.z;
+        out.directDiffuse.x = out.directDiffuse.x + (f * lobes.diffuse.x) * L.x;
+        out.directDiffuse.y = out.directDiffuse.y + (f * lobes.diffuse.y) * L.y;
+        out.directDiffuse.z = out.directDiffuse.z + (f * lobes.diffuse.z) * L.z;
     }
+}
 
-    Vec3f translucencyColor{0.0f, 0.0f, 0.0f};
-    Vec3f tw;
-    if (!entering) {
-        // 14. Translucency for a ray that leaves the object: no reflection is traced.
-        Vec3f d2;
-        Vec3f s2;
-        Vec3f t2;
-        f_computeWardLobeColors(m, api, state, false, false, -localIncident.z, d2, s2, t2,
-                                transmissionTint, texturePoint);
-        translucencyColor =
-            Vec3f{d2.x * transmissionTint.x, d2.y * transmissionTint.y, d2.z * transmissionTint.z};
-        // No ramp; neither direction nor kind is read.
-        for (const LightSample* s = api->getLightSamples(0, P, lightNormal); s != nullptr;
-             s = s->next) {
-            const Vec3f& L = s->radiance;
-            if (L.x == 0.0f && L.y == 0.0f && L.z == 0.0f) continue;
-            const float w = s->weight;
-            out.directDiffuse.x = out.directDiffuse.x + (w * translucencyColor.x) * L.x;
-            out.directDiffuse.y = out.directDiffuse.y + (w * translucencyColor.y) * L.y;
-            out.directDiffuse.z = out.directDiffuse.z + (w * translucencyColor.z) * L.z;
-        }
-        out.directDiffuseWeight =
-            Vec3f{lobeDiffuse.x + translucencyColor.x, lobeDiffuse.y + translucencyColor.y,
-                  lobeDiffuse.z + translucencyColor.z};
-        out.reflectionWeight = Vec3f{0.0f, 0.0f, 0.0f};
-        tw = t2;
-    } else {
-        // 15. Reflection about the corrected normal, bent off the geometric surface.
-        out.directDiffuseWeight =
-            Vec3f{lobeDiffuse.x + translucencyColor.x, lobeDiffuse.y + translucencyColor.y,
-                  lobeDiffuse.z + translucencyColor.z};
-        if (specularActive && !m.u_reflectionHighlightOnly) {
-            const Vec3f R = reflectionBend(I, shadingFrame[2], Ng);
-            const Vec4f colour =
-                api->traceGlossyReflection(P, R, m.u_reflectGlossyValue, largest(lobeSpecular));
-            out.reflectionColor.x = lobeSpecular.x * colour.x;
-            out.reflectionColor.y = lobeSpecular.y * colour.y;
-            out.reflectionColor.z = lobeSpecular.z * colour.z;
-        }
-        out.reflectionWeight = lobeSpecular;
-        tw = lobeTransmission;
+// A ray that leaves the object: the back side's lobe colours are read again, and their diffuse
+// colour, tinted, is lit by every light sample; no reflection is traced. Returns that
+// translucency colour; `transmitted` is the back side's transmission lobe.
+template <class M>
+Vec3f addTranslucency(const M& m, IShaderAPI* api, const ShadeState& state, const Vec3f& P,
+                      const Vec3f& lightNormal, float cosIncident, const Vec3f& texturePoint,
+                      Vec3f& transmitted, MaterialColors& out) {
+    Vec3f d2;
+    Vec3f s2;
+    Vec3f tint;
+    f_computeWardLobeColors(m, api, state, false, false, cosIncident, d2, s2, transmitted, tint,
+                            texturePoint);
+    const Vec3f translucencyColor{d2.x * tint.x, d2.y * tint.y, d2.z * tint.z};
+    // No ramp; neither direction nor kind is read.
+    for (const LightSample* s = api->getLightSamples(0, P, lightNormal); s != nullptr;
+         s = s->next) {
+        const Vec3f& L = s->radiance;
+        if (L.x == 0.0f && L.y == 0.0f && L.z == 0.0f) continue;
+        const float w = s->weight;
+        out.directDiffuse.x = out.directDiffuse.x + (w * translucencyColor.x) * L.x;
+        out.directDiffuse.y = out.directDiffuse.y + (w * translucencyColor.y) * L.y;
+        out.directDiffuse.z = out.directDiffuse.z + (w * translucencyColor.z) * L.z;
     }
+    out.reflectionWeight = Vec3f{0.0f, 0.0f, 0.0f};
+    return translucencyColor;
+}
 
-    // 16. Refraction (or, at total internal reflection, the mirror direction) through the host.
+// A ray that enters the object: the glossy reflection about the corrected normal N, bent off the
+// geometric surface, unless the material shows its highlight only.
+template <class M>
+void addReflection(const M& m, IShaderAPI* api, const Vec3f& P, const Vec3f& I, const Vec3f& Ng,
+                   const Vec3f& N, const Vec3f& lobeSpecular, bool specularActive,
+                   MaterialColors& out) {
+    if (specularActive && !m.u_reflectionHighlightOnly) {
+        const Vec3f R = reflectionBend(I, N, Ng);
+        const Vec4f colour =
+            api->traceGlossyReflection(P, R, m.u_reflectGlossyValue, largest(lobeSpecular));
+        out.reflectionColor.x = lobeSpecular.x * colour.x;
+        out.reflectionColor.y = lobeSpecular.y * colour.y;
+        out.reflectionColor.z = lobeSpecular.z * colour.z;
+    }
+    out.reflectionWeight = lobeSpecular;
+}
+
+// The transmitted light of weight tw: refraction about the light normal, or at total internal
+// reflection the mirror direction, traced through the host.
+template <class M>
+void addRefraction(const M& m, IShaderAPI* api, const ShadeState& state, const Vec3f& P,
+                   const Vec3f& I, const Vec3f& Ng, const Vec3f& lightNormal,
+                   const Refraction& refraction, const Vec3f& tw, MaterialColors& out) {
     if (m.u_transparency && isNonZero(tw)) {
+        const float eta = refraction.eta;
         Vec3f D;
-        if (totalInternalReflection) {
+        if (refraction.totalInternalReflection) {
             D = reflectionBend(I, lightNormal, Ng);
         } else {
             const float c1 = fabsf(dot(I, lightNormal));
@@ -186,8 +196,12 @@ void f_calculateColors(const M& m, IShaderAPI* api, const ShadeState& state, boo
         }
     }
     out.transmissionWeight = tw;
+}
 
-    // 17. Indirect diffuse light for the lit side, then for the translucent side.
+// Indirect diffuse light for the lit side, then for the translucent side.
+inline void addIndirectDiffuse(IShaderAPI* api, const Vec3f& P, const Vec3f& lightNormal,
+                               const Vec3f& lobeDiffuse, const Vec3f& translucencyColor,
+                               MaterialColors& out) {
     const Vec3f weights[2] = {lobeDiffuse, translucencyColor};
     for (const Vec3f& w : weights) {
         if (!isNonZero(w)) continue;
@@ -206,8 +220,12 @@ void f_calculateColors(const M& m, IShaderAPI* api, const ShadeState& state, boo
             Vec3f{out.indirectDiffuseWeight.x + w.x, out.indirectDiffuseWeight.y + w.y,
                   out.indirectDiffuseWeight.z + w.z};
     }
+}
 
-    // 18. Self-illumination.
+// Self-illumination: the additional colour, scaled by its clamped map when that is on.
+template <class M>
+void setSelfIllumination(const M& m, IShaderAPI* api, const ShadeState& state,
+                         MaterialColors& out) {
     const Vec3f& add = m.u_additionalColor;
     if (m.u_additionalMapEnable) {
         const Vec3f a = f_lookupTexture2D(api, state, physical::uvOf(state), m.u_additionalMap,
@@ -221,21 +239,77 @@ void f_calculateColors(const M& m, IShaderAPI* api, const ShadeState& state, boo
         out.selfIllumination.y = add.y;
         out.selfIllumination.z = add.z;
     }
+}
 
-    // 19. Cut-out blend with the opacity of step 3; weights and alphas stay.
-    if (m.u_cutoutMapEnable) {
-        Vec4f* lit[5] = {&out.directDiffuse, &out.directSpecular, &out.indirectDiffuse,
-                         &out.reflectionColor, &out.selfIllumination};
-        for (Vec4f* o : lit) {
-            o->x = o->x * c;
-            o->y = o->y * c;
-            o->z = o->z * c;
-        }
-        const float k = 1.0f - c;
-        out.transmissionColor.x = k * passThroughColor.x + c * out.transmissionColor.x;
-        out.transmissionColor.y = k * passThroughColor.y + c * out.transmissionColor.y;
-        out.transmissionColor.z = k * passThroughColor.z + c * out.transmissionColor.z;
+// The lit colours scaled by the cut-out opacity, and the transmitted colour blended with the
+// pass-through; weights and alphas stay.
+inline void blendCutout(const Cutout& cut, MaterialColors& out) {
+    const float c = cut.opacity;
+    Vec4f* lit[5] = {&out.directDiffuse, &out.directSpecular, &out.indirectDiffuse,
+                     &out.reflectionColor, &out.selfIllumination};
+    for (Vec4f* o : lit) {
+        o->x = o->x * c;
+        o->y = o->y * c;
+        o->z = o->z * c;
     }
+    const float k = 1.0f - c;
+    out.transmissionColor.x = k * cut.passThrough.x + c * out.transmissionColor.x;
+    out.transmissionColor.y = k * cut.passThrough.y + c * out.transmissionColor.y;
+    out.transmissionColor.z = k * cut.passThrough.z + c * out.transmissionColor.z;
+}
+
+// The ten colour outputs of one request, step by step in the order of their host calls and map
+// reads.
+template <class M>
+void f_calculateColors(const M& m, IShaderAPI* api, const ShadeState& state, bool entering,
+                       Vec3f texturePoint, Vec3f normal, Vec3f rayDir, Vec3f geometricNormal,
+                       Vec3f position, const Mat4f& objectToWorld, float iorIncident,
+                       float iorTransmitted, MaterialColors& out) {
+    const Vec3f& I = rayDir;
+    const Vec3f& P = position;
+    const Vec3f& Ng = geometricNormal;
+
+    // Presets, before any early return.
+    presetMaterialColors(out);
+    if (outsideDecal(m, state)) {
+        passStraightThrough(api->traceTransmission(P, I, 1.0f), out);
+        return;
+    }
+    const Cutout cut = cutoutOf(m, api, state, P, I, texturePoint);
+    if (cut.opacity == 0.0f) {
+        passStraightThrough(cut.passThrough, out);
+        return;
+    }
+
+    Frame shadingFrame;
+    Frame normal0Frame;
+    colourFrames(m, api, state, P, normal, I, objectToWorld, texturePoint, shadingFrame,
+                 normal0Frame);
+    const Vec3f localIncident = toFrameLocal(shadingFrame, I);
+    const WardLobes lobes = wardLobes(m, api, state, -localIncident.z, texturePoint);
+    const Vec3f lightNormal = m.u_normal1AsShadingNormal ? shadingFrame[2] : normal0Frame[2];
+    const Refraction refraction =
+        refractionOf(m, entering, I, lightNormal, iorIncident, iorTransmitted);
+    const bool specularActive = largest(lobes.specular) > 1e-5f;
+
+    addDirectLight(api, state, P, lightNormal, shadingFrame, localIncident, lobes, specularActive,
+                   out);
+    Vec3f translucencyColor{0.0f, 0.0f, 0.0f};
+    Vec3f tw;
+    if (!entering) {
+        translucencyColor =
+            addTranslucency(m, api, state, P, lightNormal, -localIncident.z, texturePoint, tw, out);
+    } else {
+        addReflection(m, api, P, I, Ng, shadingFrame[2], lobes.specular, specularActive, out);
+        tw = lobes.transmission;
+    }
+    out.directDiffuseWeight =
+        Vec3f{lobes.diffuse.x + translucencyColor.x, lobes.diffuse.y + translucencyColor.y,
+              lobes.diffuse.z + translucencyColor.z};
+    addRefraction(m, api, state, P, I, Ng, lightNormal, refraction, tw, out);
+    addIndirectDiffuse(api, P, lightNormal, lobes.diffuse, translucencyColor, out);
+    setSelfIllumination(m, api, state, out);
+    if (m.u_cutoutMapEnable) blendCutout(cut, out);
 }
 
 // The shading methods run once the class's clipping-plane test has passed the hit
