@@ -1,6 +1,7 @@
 // The bottom of the Ward pipeline: the named values of its integer parameters, the map reads a
 // variant's texture graphs may replace (the hooks), and the decal test every method starts with.
-// A class says at compile time, with OXA_WARD_GRAPHS, which map reads its graphs replace:
+// A class says at compile time, with OXA_WARD_GRAPHS and a mask of the GRAPH_ values below, which
+// map reads its graphs replace:
 //
 //   diffuse  Vec4f diffuseGraph(IShaderAPI*, const ShadeState&, const Vec3f& texturePoint) const
 //            stands in for the diffuse texel (rgb already scaled by u_diffuseAmount, and alpha);
@@ -34,6 +35,18 @@ constexpr int PROCEDURE_MAP_NOISE_GRADIENT = 3;
 constexpr int PROCEDURE_MAP_PLAIN = 4;
 constexpr int PROCEDURE_MAP_BAND_NOISE = 5;
 
+// The map reads a class's texture graphs replace: a mask of these for OXA_WARD_GRAPHS.
+constexpr int NO_GRAPHS = 0;
+constexpr int GRAPH_DIFFUSE = 1 << 0;
+constexpr int GRAPH_NORMAL = 1 << 1;
+constexpr int GRAPH_CUTOUT = 1 << 2;
+
+// Whether the class M supplies the graph `graph`.
+template <class M>
+constexpr bool hasGraph(int graph) {
+    return (M::kWardGraphs & graph) != 0;
+}
+
 // "u_imageFadeEnable": the image-fade modes; values above 4 fade towards black.
 constexpr int IMAGE_FADE_OFF = 0;
 constexpr int IMAGE_FADE_ALPHA = 1;
@@ -44,7 +57,7 @@ constexpr int IMAGE_FADE_NOISE = 4;
 // The diffuse read: rgb times u_diffuseAmount, and the texel's alpha.
 template <class M>
 Vec4f diffuseRead(const M& m, IShaderAPI* api, const ShadeState& state, const Vec3f& texturePoint) {
-    if constexpr (M::kWardDiffuseGraph) {
+    if constexpr (hasGraph<M>(GRAPH_DIFFUSE)) {
         return m.diffuseGraph(api, state, texturePoint);
     } else {
         static_cast<void>(api);
@@ -61,7 +74,7 @@ Vec4f diffuseRead(const M& m, IShaderAPI* api, const ShadeState& state, const Ve
 template <class M>
 Vec4f normalRead(const M& m, IShaderAPI* api, const ShadeState& state, const TextureSampler2D& map,
                  const Vec2f& coordinate, const Vec3f& texturePoint) {
-    if constexpr (M::kWardNormalGraph) {
+    if constexpr (hasGraph<M>(GRAPH_NORMAL)) {
         static_cast<void>(map);
         return m.normalGraph(api, state, coordinate, texturePoint);
     } else {
@@ -77,7 +90,7 @@ Vec4f normalRead(const M& m, IShaderAPI* api, const ShadeState& state, const Tex
 template <class M>
 float cutoutOpacity(const M& m, IShaderAPI* api, const ShadeState& state,
                     const Vec3f& texturePoint) {
-    if constexpr (M::kWardCutoutGraph) {
+    if constexpr (hasGraph<M>(GRAPH_CUTOUT)) {
         return m.cutoutGraph(api, state, texturePoint).x;
     } else {
         static_cast<void>(texturePoint);

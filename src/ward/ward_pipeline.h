@@ -20,12 +20,11 @@
 #include "ward/ward_params.h"
 #include "ward/ward_scatter.h"
 
-// Inside a class body: which map reads the class's graphs replace.
-#define OXA_WARD_GRAPHS(DIFFUSE, NORMAL, CUTOUT)         \
-public:                                                  \
-    static constexpr bool kWardDiffuseGraph = (DIFFUSE); \
-    static constexpr bool kWardNormalGraph = (NORMAL);   \
-    static constexpr bool kWardCutoutGraph = (CUTOUT);
+// Inside a class body: which map reads the class's graphs replace, a mask of ward::GRAPH_DIFFUSE,
+// ward::GRAPH_NORMAL and ward::GRAPH_CUTOUT, or ward::NO_GRAPHS.
+#define OXA_WARD_GRAPHS(GRAPHS) \
+public:                         \
+    static constexpr int kWardGraphs = (GRAPHS);
 
 // Inside a class body: the four shading methods.
 #define OXA_WARD_MATERIAL_METHODS                                                       \
