@@ -28,8 +28,8 @@ class vexa_quor_Mtl_Ward_82261344 final : public MaterialShader {
     // The node reads the "uv" vertex input as the host supplies it; u_cutoutTransform and
     // u_cutoutAmount take no part.
     Vec4f cutoutGraph(IShaderAPI* api, const ShadeState& state, const Vec3f& texturePoint) const {
-        return OXA_UNIFIED_BITMAP_NODE(api, state, physical::uvOf(state), texturePoint, *this,
-                                       _ward_cutout_map_UnifiedBitmap);
+        return unifiedBitmapNode(api, state, physical::uvOf(state), texturePoint,
+                                 OXA_UNIFIED_BITMAP_FIELDS(*this, _ward_cutout_map_UnifiedBitmap));
     }
     Vec4f diffuseGraph(IShaderAPI* api, const ShadeState& state, const Vec3f& texturePoint) const {
         return variants::noiseOverBitmapsDiffuse(*this, api, state, texturePoint);
