@@ -138,7 +138,7 @@ float f_TileFactor(IShaderAPI* api, const ShadeState& /*state*/, float u, float 
         }
     }
 
-    // 5.
+    // 5. Cells across one unit of u, the count at which the column index wraps.
     const float cols = 1.0f / W;
 
     // 6. Edge roughness: two noise reads, made even when the roughness is 0.

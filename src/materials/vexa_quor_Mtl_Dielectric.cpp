@@ -227,7 +227,7 @@ void vexa_quor_Mtl_Dielectric::f_calculateColors(IShaderAPI* api, const ShadeSta
         tc = Vec3f{tc.x * a.x, tc.y * a.y, tc.z * a.z};
     }
 
-    // 13.
+    // 13. Into the rgb of the transmitted colour; its alpha keeps the preset.
     out.transmissionColor.x = tc.x;
     out.transmissionColor.y = tc.y;
     out.transmissionColor.z = tc.z;
@@ -275,7 +275,7 @@ void vexa_quor_Mtl_Dielectric::sample(IShaderAPI* api, ShadeState& state) const 
         H = Vec3f{st * cosf(phi), st * sinf(phi), cosf(theta)};
     }
 
-    // 4.
+    // 4. A half vector turned away from the viewer gives no sample.
     const float c = dot(V, H);
     if (c < 0.0f) {
         state.scatterType = SCATTER_INVALID;
@@ -335,7 +335,7 @@ void vexa_quor_Mtl_Dielectric::sample(IShaderAPI* api, ShadeState& state) const 
         state.scatterType = refract ? SCATTER_TRANSMIT_SPECULAR : SCATTER_REFLECT_SPECULAR;
     }
 
-    // 10, 11.
+    // 10, 11. The direction in world space, and the medium the ray goes on in.
     state.scatterDir = fromFrameLocal(frame, L);
     state.iorTransmitted = n2;
 

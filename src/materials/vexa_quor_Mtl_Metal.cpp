@@ -169,7 +169,7 @@ float vexa_quor_Mtl_Metal::f_computeWardLobeColors(IShaderAPI* /*api*/, const Sh
     const float p = lobeDiffuse.x;
     const Vec3f S0 = lobeSpecular;
 
-    // 1.
+    // 1. The diffuse colour; the brushed finish takes the specular colour instead.
     Vec3f D = u_reflectSwitcher == metal::FINISH_BRUSH ? S0 : u_diffuseColor;
 
     // 2. Seen from behind: no colour at all.
@@ -203,7 +203,7 @@ float vexa_quor_Mtl_Metal::f_computeWardLobeColors(IShaderAPI* /*api*/, const Sh
         D = clampColour(times(D, k));
     }
 
-    // 6, 7.
+    // 6, 7. The reflectivity curve at the incident cosine splits the two lobes.
     const float x = c <= 0.0f ? 1.0f : (c > 1.0f ? 0.0f : 1.0f - c);
     const float fresnel = (u_brdf90Reflectivity - r0) * powf(x, u_brdfCurvePower) + r0;
     lobeSpecular = times(S, fresnel);
@@ -221,7 +221,7 @@ void vexa_quor_Mtl_Metal::f_calculateColors(IShaderAPI* api, const ShadeState& s
     const Vec3f& P = position;
     const Vec2f uv = physical::uvOf(state);
 
-    // 1.
+    // 1. Presets, before any early return.
     presetMaterialColors(out);
     Vec4f passThroughColor{0.0f, 0.0f, 0.0f, 0.0f};
 
@@ -241,7 +241,7 @@ void vexa_quor_Mtl_Metal::f_calculateColors(IShaderAPI* api, const ShadeState& s
         }
     }
 
-    // 3.
+    // 3. The shading frame with both bumps.
     const Mat3f M = upperLeft3x3(objectToWorld);
     Frame shadingFrame;
     shadingFrame.count = 3;
@@ -293,19 +293,19 @@ void vexa_quor_Mtl_Metal::f_calculateColors(IShaderAPI* api, const ShadeState& s
         rotationAngle = defaultAngle(api, state);
     }
 
-    // 6.
+    // 6. The lobe rotation turns T and B about N.
     if (rotationAngle != 0.0f) rotateFrame(shadingFrame, rotationAngle);
     const Vec3f& T = shadingFrame[0];
     const Vec3f& B = shadingFrame[1];
     const Vec3f& N = shadingFrame[2];
 
-    // 7, 8.
+    // 7, 8. Patina amount, then the Ward widths it shapes.
     const float p = patinaAmount(api, state);
     float ax;
     float ay;
     lobeWidths(api, state, p, ax, ay);
 
-    // 9, 10.
+    // 9, 10. The lobe colours at the incident direction; lobeDiffuse carries the patina in.
     const Vec3f localIncident = toFrameLocal(shadingFrame, I);
     Vec3f lobeDiffuse{p, p, p};
     Vec3f lobeSpecular = baseSpecular;
@@ -320,7 +320,7 @@ void vexa_quor_Mtl_Metal::f_calculateColors(IShaderAPI* api, const ShadeState& s
         flecksActive = fleckMask >= 0.02f && fleckMask <= 0.5f;
     }
 
-    // 12.
+    // 12. An active fleck adds its diffuse colour to the unreflected share.
     if (flecksActive && isNonZero(u_flecksDiffuseColor)) {
         const Vec3f& fd = u_flecksDiffuseColor;
         const float k = 1.0f - fresnel;
@@ -355,7 +355,7 @@ void vexa_quor_Mtl_Metal::f_calculateColors(IShaderAPI* api, const ShadeState& s
         out.directDiffuse.z = out.directDiffuse.z + (w * lobeDiffuse.z) * L.z;
     }
 
-    // 14.
+    // 14. The diffuse weight is the lobe colour itself.
     out.directDiffuseWeight = lobeDiffuse;
 
     // 15, 16. One anisotropic reflection along T and B; a fleck reflects its own colour.
@@ -456,7 +456,7 @@ void vexa_quor_Mtl_Metal::transfer(IShaderAPI* api, ShadeState& state) const {
     scatterFrame(api, state, shadingFrame);
     const Vec3f localIncident = toFrameLocal(shadingFrame, state.rayDir);
 
-    // 1, 2.
+    // 1, 2. A light below the frame, or a view from behind it, transfers nothing.
     const Vec3f localLight = toFrameLocal(shadingFrame, state.scatterDir);
     const Vec3f zero{0.0f, 0.0f, 0.0f};
     if (localLight.z <= 0.0f || localIncident.z >= 0.0f) {
@@ -465,14 +465,14 @@ void vexa_quor_Mtl_Metal::transfer(IShaderAPI* api, ShadeState& state) const {
         return;
     }
 
-    // 3.
+    // 3. Widths and lobe colours of the request.
     float ax;
     float ay;
     Vec3f lobeDiffuse;
     Vec3f lobeSpecular;
     scatterLobes(api, state, localIncident, ax, ay, lobeDiffuse, lobeSpecular);
 
-    // 4.
+    // 4. The scattering cosine; one not above 0 transfers nothing.
     const float cosine = scatterCosine(state, localLight, state.scatterDir);
     if (!(cosine > 0.0f)) {
         state.scatterCos = 0.0f;
@@ -498,7 +498,7 @@ void vexa_quor_Mtl_Metal::sample(IShaderAPI* api, ShadeState& state) const {
         return;
     }
 
-    // 2.
+    // 2. Widths and lobe colours of the request.
     float ax;
     float ay;
     Vec3f lobeDiffuse;

@@ -309,7 +309,7 @@ void vexa_quor_Mtl_MetallicPaint::sample(IShaderAPI* api, ShadeState& state) con
             pG = -1.0f;
         }
     } else {
-        // 8.
+        // 8. A pick from the Ward lobe, with its value and density.
         f_ward_sample_glossy_lobe(api, state, Ic, b.D, Wv, b.a, b.a, api->getRandom2(),
                                   state.scatterBsdf, L, pG);
     }

@@ -163,7 +163,8 @@ void f_computeWardLobeColors(const M& m, IShaderAPI* api, const ShadeState& stat
         D = Vec3f{D.x * k, D.y * k, D.z * k};
     }
 
-    // 7, 8.
+    // 7, 8. The lobes split by F; no transmission and a white tint until transparency says
+    // otherwise.
     lobeSpecular = Vec3f{S.x * F, S.y * F, S.z * F};
     lobeDiffuse = Vec3f{D.x * K, D.y * K, D.z * K};
     lobeTransmission = Vec3f{0.0f, 0.0f, 0.0f};

@@ -73,7 +73,7 @@ void sample(const M& m, IShaderAPI* api, ShadeState& state) {
         return;
     }
 
-    // 4.
+    // 4. Widths and lobe colours at the incident cosine.
     auto [ax, ay, lobeDiffuse, lobeSpecular, lobeTransmission, transmissionTint] =
         wardLobes(m, api, state, -localIncident.z, state.texturePoint);
 
