@@ -50,6 +50,14 @@ inline void presetMaterialColors(MaterialColors& c) {
     c.selfIllumination = black;
 }
 
+// A hit seen only through (outside a decal, or at a cut-out of opacity 0): the colour traced
+// straight on, with alpha 1, at full weight. The other outputs keep their presets.
+inline void passStraightThrough(const Vec4f& traced, MaterialColors& out) {
+    out.transmissionColor = traced;
+    out.transmissionColor.w = 1.0f;
+    out.transmissionWeight = Vec3f{1.0f, 1.0f, 1.0f};
+}
+
 // The sum `shade` shows: the six colours added component by component in this order (the
 // order is part of the result in float arithmetic), the rgb tinted by `tint` when
 // `tintEnable` is set. The summed alpha is not used.

@@ -234,9 +234,7 @@ void vexa_quor_Mtl_Metal::f_calculateColors(IShaderAPI* api, const ShadeState& s
     if (!(cutoutOpacity == 1.0f)) {
         passThroughColor = api->traceTransmission(P, I, 1.0f - cutoutOpacity);
         if (cutoutOpacity == 0.0f) {
-            out.transmissionColor = passThroughColor;
-            out.transmissionColor.w = 1.0f;
-            out.transmissionWeight = Vec3f{1.0f, 1.0f, 1.0f};
+            passStraightThrough(passThroughColor, out);
             return;
         }
     }

@@ -23,14 +23,6 @@
 namespace oxa {
 namespace ward {
 
-// The straight pass-through that alone is seen outside the decal square or through a cut-out of
-// opacity 0: the traced colour with alpha 1, at full weight.
-inline void passStraightThrough(const Vec4f& traced, MaterialColors& out) {
-    out.transmissionColor = traced;
-    out.transmissionColor.w = 1.0f;
-    out.transmissionWeight = Vec3f{1.0f, 1.0f, 1.0f};
-}
-
 // The cut-out of a request (the cut-out hook): its opacity, and the colour of the part seen
 // through, traced along the ray whenever the opacity is not exactly 1.
 struct Cutout {
