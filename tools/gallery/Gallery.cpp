@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 
 #include "testhost/RecordingManager.h"
 #include "tools/gallery/Presets.h"
@@ -57,6 +58,42 @@ void measure(const Image& image, ClassResult& result) {
 }
 
 }  // namespace
+
+double Halves::ratio() const {
+    if (shadeMean > 0.0) return pathMean / shadeMean;
+    return pathMean > 0.0 ? std::numeric_limits<double>::infinity() : 1.0;
+}
+
+Halves compareHalves(const Image& picture, const render::RenderSettings& settings) {
+    Halves h;
+    const Scene scene;  // the geometry and camera every scene of the gallery shares
+    const int right = picture.width - settings.width;
+    for (int y = 0; y < settings.height && y < picture.height; ++y)
+        for (int x = 0; x < settings.width && right + x < picture.width; ++x) {
+            const Vec3f dir = scene.cameraDirection(static_cast<float>(x) + 0.5f,
+                                                    static_cast<float>(y) + 0.5f, settings.width,
+                                                    settings.height);
+            render::Hit hit;
+            if (!scene.intersect(scene.camera.eye, dir, std::numeric_limits<float>::infinity(),
+                                 hit) ||
+                !hit.sphere)
+                continue;
+            const Vec3f& a = picture.at(x, y);
+            const Vec3f& b = picture.at(right + x, y);
+            const bool blackA = a.x == 0.0f && a.y == 0.0f && a.z == 0.0f;
+            const bool blackB = b.x == 0.0f && b.y == 0.0f && b.z == 0.0f;
+            ++h.pixels;
+            h.shadeMean += static_cast<double>(a.x + a.y + a.z);
+            h.pathMean += static_cast<double>(b.x + b.y + b.z);
+            if (blackB && !blackA) ++h.pathOnlyBlack;
+            if (blackA && !blackB) ++h.shadeOnlyBlack;
+        }
+    if (h.pixels > 0) {
+        h.shadeMean /= 3.0 * static_cast<double>(h.pixels);
+        h.pathMean /= 3.0 * static_cast<double>(h.pixels);
+    }
+    return h;
+}
 
 ClassResult renderClass(const testhost::ShaderLibrary& library, const testhost::ClassEntry& entry,
                         const render::RenderSettings& settings, render::Progress* progress,
@@ -137,6 +174,7 @@ ClassResult renderClass(const testhost::ShaderLibrary& library, const testhost::
     result.pixels += second.pixels;
     result.nonFinite += second.nonFinite;
     if (second.brightest > result.brightest) result.brightest = second.brightest;
+    result.halves = compareHalves(picture, settings);
     result.rendered = true;
     return result;
 }

@@ -11,6 +11,20 @@
 namespace oxa {
 namespace gallery {
 
+// The two renders of a picture compared over the pixels whose centre sees the sphere first.
+struct Halves {
+    long pixels = 0;           // of the sphere, in each render
+    double shadeMean = 0.0;    // mean of red, green and blue over those pixels
+    double pathMean = 0.0;
+    long pathOnlyBlack = 0;    // pure black in the path render, not in the `shade` one
+    long shadeOnlyBlack = 0;
+    // The path render's mean over the `shade` render's; 1 when both are black.
+    double ratio() const;
+};
+
+// Compares the left and right renders of `picture`, rendered with `settings`.
+Halves compareHalves(const render::Image& picture, const render::RenderSettings& settings);
+
 struct ClassResult {
     testhost::ClassEntry entry;
     std::string file;  // the PNG, relative to the output folder
@@ -19,6 +33,7 @@ struct ClassResult {
     long pixels = 0;
     long nonFinite = 0;
     float brightest = 0.0f;             // largest finite component
+    Halves halves;                      // the two renders compared over the sphere
     std::vector<std::string> problems;  // what went wrong, or preset names that did not match
 };
 

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     std::string libraryPath = OXA_LIBRARY_PATH;
     render::RenderSettings settings;
     bool check = false;
+    bool halves = false;
     std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
             settings.samplesPerPixel = std::max(1, std::atoi(value().c_str()));
         } else if (a == "--threads") {
             settings.threads = std::max(0, std::atoi(value().c_str()));
+        } else if (a == "--halves") {
+            halves = true;
         } else if (a == "--check") {
             check = true;
         } else if (a == "--skip-unless-env") {
@@ -92,6 +95,15 @@ int main(int argc, char** argv) {
         if (r.nonFinite > 0)
             std::fprintf(stderr, "%s: %ld pixels are not finite\n", r.entry.name.c_str(),
                          r.nonFinite);
+    }
+    if (halves) {
+        std::printf("%-30s %8s %8s %7s %11s\n", "class", "shade", "path", "ratio",
+                    "path-black");
+        for (const gallery::ClassResult& r : results)
+            if (r.rendered)
+                std::printf("%-30s %8.4f %8.4f %7.3f %11ld\n", r.entry.name.c_str(),
+                            r.halves.shadeMean, r.halves.pathMean, r.halves.ratio(),
+                            r.halves.pathOnlyBlack);
     }
     std::printf("%zu classes rendered into %s/index.html\n", results.size(), out.c_str());
     if (check && failed > 0) {
