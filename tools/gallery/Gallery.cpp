@@ -70,9 +70,9 @@ Halves compareHalves(const Image& picture, const render::RenderSettings& setting
     const int right = picture.width - settings.width;
     for (int y = 0; y < settings.height && y < picture.height; ++y)
         for (int x = 0; x < settings.width && right + x < picture.width; ++x) {
-            const Vec3f dir = scene.cameraDirection(static_cast<float>(x) + 0.5f,
-                                                    static_cast<float>(y) + 0.5f, settings.width,
-                                                    settings.height);
+            const Vec3f dir =
+                scene.cameraDirection(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
+                                      settings.width, settings.height);
             render::Hit hit;
             if (!scene.intersect(scene.camera.eye, dir, std::numeric_limits<float>::infinity(),
                                  hit) ||

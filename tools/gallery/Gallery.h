@@ -13,10 +13,10 @@ namespace gallery {
 
 // The two renders of a picture compared over the pixels whose centre sees the sphere first.
 struct Halves {
-    long pixels = 0;           // of the sphere, in each render
-    double shadeMean = 0.0;    // mean of red, green and blue over those pixels
+    long pixels = 0;         // of the sphere, in each render
+    double shadeMean = 0.0;  // mean of red, green and blue over those pixels
     double pathMean = 0.0;
-    long pathOnlyBlack = 0;    // pure black in the path render, not in the `shade` one
+    long pathOnlyBlack = 0;  // pure black in the path render, not in the `shade` one
     long shadeOnlyBlack = 0;
     // The path render's mean over the `shade` render's; 1 when both are black.
     double ratio() const;

@@ -97,8 +97,7 @@ int main(int argc, char** argv) {
                          r.nonFinite);
     }
     if (halves) {
-        std::printf("%-30s %8s %8s %7s %11s\n", "class", "shade", "path", "ratio",
-                    "path-black");
+        std::printf("%-30s %8s %8s %7s %11s\n", "class", "shade", "path", "ratio", "path-black");
         for (const gallery::ClassResult& r : results)
             if (r.rendered)
                 std::printf("%-30s %8.4f %8.4f %7.3f %11ld\n", r.entry.name.c_str(),
