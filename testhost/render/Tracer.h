@@ -78,6 +78,9 @@ private:
     const Scene& scene_;
     Random random_;
     int depth_ = 0;  // depth of the request being shaded
+    // The request being shaded was reached by a diffuse or glossy bounce: ambient light is not
+    // given there, since the bounce traces what ambient light stands in for.
+    bool indirect_ = false;
     Vec2f pixel_{0.0f, 0.0f};
     Vec2i imageSize_{1, 1};
     // One list per depth: a material traced from inside a light loop must not overwrite the

@@ -126,6 +126,7 @@ ClassResult renderClass(const testhost::ShaderLibrary& library, const testhost::
         case ShaderKind::Material:
             scene.sphere = render::materialSlot(static_cast<MaterialShader*>(subject.shader.get()),
                                                 subject.reg);
+            scene.sphere.cutoutByTransmission = preset != nullptr && preset->cutoutByTransmission;
             scene.sky = &textures.sky;
             scene.ambient = Vec3f{0.03f, 0.03f, 0.035f};
             scene.lights.push_back(render::SceneLight{});

@@ -145,6 +145,9 @@ void localLight(Params& p, float scale) {
     p.set("cast_shadows", true);
 }
 
+// A row names its fields up to the last one that differs from the defaults of Preset.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 // clang-format off
 const Preset kPresets[] = {
     // --- basic materials
@@ -191,7 +194,7 @@ const Preset kPresets[] = {
     // --- basic lights, on the neutral scene
     {"AmbientLight", "light from every direction above each point, no shadows",
      [](Params& p, Textures&) { p.set("color", Vec3f{0.45f, 0.5f, 0.6f}); },
-     {Placement::Dome, {}, {}, 0.0f}},
+     {Placement::Ambient, {}, {}, 0.0f}},
     {"SimplePointLight", "a white point light up left: hard shadow, no falloff",
      [](Params&, Textures&) {}, {Placement::Point, {-2.5f, 4.0f, 3.0f}, {}, 0.0f}},
     {"DirectionalLight", "its default violet sun from the upper left: parallel hard shadow",
@@ -203,7 +206,7 @@ const Preset kPresets[] = {
      [](Params& p, Textures& t) {
          p.identity("transform");
          p.texture("diffuseMap", &t.skyIrradiance);
-     }, {Placement::Dome, {}, {}, 0.0f}},
+     }, {Placement::Ambient, {}, {}, 0.0f}},
     {"PointLight", "an orange point light close to the sphere, quadratic decay beyond 2 units",
      [](Params& p, Textures&) {
          p.set("color", Vec3f{2.4f, 1.3f, 0.5f});
@@ -295,12 +298,13 @@ const Preset kPresets[] = {
          p.set("_ward_normal0_map_Noise_color2", Vec4f{0.4f, 0.4f, 1.0f, 1.0f});
      }, {}},
     {"vexa_quor_Mtl_Ward_82261344",
-     "the Ward material cut out by a bitmap node: the checker's dark squares are see-through",
+     "the Ward material cut out by a bitmap node: a checker mask whose dark squares let 90% of "
+     "the light through, so the ground and the sphere's inside show there",
      [](Params& p, Textures& t) {
          applyWard(p, t);
          p.set("u_cutoutMapEnable", true);
-         bitmapNode(p, "_ward_cutout_map_UnifiedBitmap", &t.checker, 1.0f, Vec3f{1.0f, 1.0f, 1.0f});
-     }, {}},
+         bitmapNode(p, "_ward_cutout_map_UnifiedBitmap", &t.mask, 1.0f, Vec3f{1.0f, 1.0f, 1.0f});
+     }, {}, {}, true},
     {"vexa_quor_Mtl_Ward_aa598cb4",
      "checker squares with blue gradient blotches, and a highlight tilted square by square by "
      "the same kind of graph on both normal maps",
@@ -457,6 +461,7 @@ const Preset kPresets[] = {
      [](Params& p, Textures&) { p.set("u_tintColor", Vec3f{0.9f, 0.9f, 0.85f}); }, {}},
 };
 // clang-format on
+#pragma GCC diagnostic pop
 
 }  // namespace
 

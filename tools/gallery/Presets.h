@@ -16,6 +16,8 @@ namespace gallery {
 struct Textures {
     render::CheckerTexture checker{{0.95f, 0.95f, 0.95f, 1.0f}, {0.55f, 0.55f, 0.6f, 1.0f}, 8.0f};
     render::CheckerTexture ground{{0.8f, 0.8f, 0.78f, 1.0f}, {0.28f, 0.28f, 0.3f, 1.0f}, 8.0f};
+    // A cut-out mask: whole squares and squares that let 90% through.
+    render::CheckerTexture mask{{1.0f, 1.0f, 1.0f, 1.0f}, {0.1f, 0.1f, 0.1f, 1.0f}, 8.0f};
     render::UvGradientTexture gradient;
     render::BumpNormalTexture bumps{10.0f};
     render::SkyCubeTexture sky{0.6f};
@@ -56,11 +58,27 @@ struct LightRig {
     float radius = 0.0f;
 };
 
+// What the halves test expects of a class's two renders, compared over the sphere (Halves in
+// Gallery.h): the path render's mean over the `shade` render's within a tolerance, and no more
+// pure-black pixels on the path render that the `shade` render lacks than stated. Where a class
+// departs from the defaults, `reason` says why its two halves differ.
+constexpr float kHalvesTolerance = 0.06f;
+
+struct HalvesExpectation {
+    float ratio = 1.0f;
+    float tolerance = kHalvesTolerance;
+    long pathOnlyBlack = 0;  // per thousand sphere pixels
+    const char* reason = nullptr;
+};
+
 struct Preset {
     const char* className;
     const char* caption;  // what the picture shows
     void (*apply)(Params& p, Textures& t);
     LightRig rig;
+    HalvesExpectation halves;
+    // The class's `sample` leaves its cut-out to `transmission` (MaterialSlot).
+    bool cutoutByTransmission = false;
 };
 
 // The preset of a class, or null when it has none (it then renders with its defaults).
