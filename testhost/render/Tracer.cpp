@@ -20,6 +20,11 @@ Vec3f facing(const Vec3f& outward, const Vec3f& dir) {
 
 Vec3f reflect(const Vec3f& dir, const Vec3f& N) { return dir - N * (2.0f * dot3(dir, N)); }
 
+// The kind of the ray a host mirror reflects: an indirect ray stays indirect.
+int mirrorKind(int rayKind) {
+    return rayKind == RAY_KIND_INDIRECT ? RAY_KIND_INDIRECT : RAY_KIND_REFLECTION;
+}
+
 bool finite(const Vec3f& c) {
     return std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z);
 }
@@ -122,16 +127,17 @@ Vec4f Tracer::shadeHit(const Hit& hit, const Vec3f& origin, const Vec3f& dir, in
                        bool& gone) {
     gone = false;
     if (hit.slot->shader == nullptr)
-        return rgba(shadeHostSurface(hit, dir, facing(hit.outward, dir)));
+        return rgba(shadeHostSurface(hit, dir, facing(hit.outward, dir), rayKind));
     ShadeState s = surfaceState(hit, origin, dir, rayKind);
     hit.slot->shader->shade(this, s);
     gone = s.discarded;
     return s.shadeResult;
 }
 
-Vec3f Tracer::shadeHostSurface(const Hit& hit, const Vec3f& dir, const Vec3f& N) {
+Vec3f Tracer::shadeHostSurface(const Hit& hit, const Vec3f& dir, const Vec3f& N, int rayKind) {
+    // A mirror passes an indirect ray's kind on: what it shows is still indirect light.
     if (hit.slot->host == HostSurface::Mirror)
-        return rgb(traceReflection(hit.position, reflect(dir, N), 1.0f)) * 0.9f;
+        return rgb(radiance(hit.position, reflect(dir, N), mirrorKind(rayKind), depth_ + 1)) * 0.9f;
     const Vec3f albedo =
         hit.slot->host == HostSurface::Checker ? checker(hit.position) : Vec3f{0.6f, 0.6f, 0.6f};
     Vec3f light = getAmbientLight(hit.position, N) + getIndirectDiffuse(hit.position, N, 1.0f);
@@ -361,6 +367,7 @@ Vec3f Tracer::pathTrace(Vec3f origin, Vec3f dir) {
             if (slot.host == HostSurface::Mirror) {
                 throughput = throughput * 0.9f;
                 dir = reflect(dir, N);
+                rayKind = mirrorKind(rayKind);
             } else {
                 const Vec3f albedo = slot.host == HostSurface::Checker ? checker(hit.position)
                                                                        : Vec3f{0.6f, 0.6f, 0.6f};
@@ -372,9 +379,9 @@ Vec3f Tracer::pathTrace(Vec3f origin, Vec3f dir) {
                 throughput = mul(throughput, albedo);
                 dir = cosineDirection(N);
                 indirect_ = true;
+                rayKind = RAY_KIND_INDIRECT;
             }
             origin = hit.position;
-            rayKind = RAY_KIND_INDIRECT;
             ++depth;
             continue;
         }

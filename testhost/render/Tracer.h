@@ -66,7 +66,7 @@ private:
     Vec4f radiance(const Vec3f& origin, const Vec3f& dir, int rayKind, int depth);
     Vec4f environment(const Vec3f& dir, int rayKind, int depth);
     Vec4f shadeHit(const Hit& hit, const Vec3f& origin, const Vec3f& dir, int rayKind, bool& gone);
-    Vec3f shadeHostSurface(const Hit& hit, const Vec3f& dir, const Vec3f& N);
+    Vec3f shadeHostSurface(const Hit& hit, const Vec3f& dir, const Vec3f& N, int rayKind);
     Vec3f pathTrace(Vec3f origin, Vec3f dir);
     Vec3f nextEvent(const ShadeState& state, const MaterialShader& m);
     // A direction about `dir` spread by `roughness`; stays on the side `dir` is on.

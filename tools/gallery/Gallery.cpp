@@ -64,9 +64,11 @@ double Halves::ratio() const {
     return pathMean > 0.0 ? std::numeric_limits<double>::infinity() : 1.0;
 }
 
-Halves compareHalves(const Image& picture, const render::RenderSettings& settings) {
+Halves compareHalves(const Image& picture, const render::RenderSettings& settings,
+                     const render::Camera& camera) {
     Halves h;
-    const Scene scene;  // the geometry and camera every scene of the gallery shares
+    Scene scene;  // the geometry every scene of the gallery shares
+    scene.camera = camera;
     const int right = picture.width - settings.width;
     for (int y = 0; y < settings.height && y < picture.height; ++y)
         for (int x = 0; x < settings.width && right + x < picture.width; ++x) {
@@ -122,6 +124,7 @@ ClassResult renderClass(const testhost::ShaderLibrary& library, const testhost::
 
     // The scene of the class's kind.
     Scene scene;
+    if (preset != nullptr) scene.camera = preset->camera;
     switch (entry.kind) {
         case ShaderKind::Material:
             scene.sphere = render::materialSlot(static_cast<MaterialShader*>(subject.shader.get()),
@@ -175,7 +178,7 @@ ClassResult renderClass(const testhost::ShaderLibrary& library, const testhost::
     result.pixels += second.pixels;
     result.nonFinite += second.nonFinite;
     if (second.brightest > result.brightest) result.brightest = second.brightest;
-    result.halves = compareHalves(picture, settings);
+    result.halves = compareHalves(picture, settings, scene.camera);
     result.rendered = true;
     return result;
 }

@@ -22,8 +22,9 @@ struct Halves {
     double ratio() const;
 };
 
-// Compares the left and right renders of `picture`, rendered with `settings`.
-Halves compareHalves(const render::Image& picture, const render::RenderSettings& settings);
+// Compares the left and right renders of `picture`, rendered with `settings` from `camera`.
+Halves compareHalves(const render::Image& picture, const render::RenderSettings& settings,
+                     const render::Camera& camera);
 
 struct ClassResult {
     testhost::ClassEntry entry;

@@ -115,7 +115,8 @@ void bitmapNode(Params& p, const std::string& node, ITexture2D* image, float amo
 }
 
 // A brick wall: a tile node over a warm brick bitmap and a grey mortar bitmap.
-void brickWall(Params& p, Textures& t, const std::string& tile, float across, float up) {
+void brickWall(Params& p, Textures& t, const std::string& tile, float across, float up,
+               const Vec3f& brick = Vec3f{0.9f, 0.45f, 0.3f}) {
     p.set((tile + "_horizontalCount").c_str(), across);
     p.set((tile + "_verticalCount").c_str(), up);
     p.set((tile + "_horizontalGap").c_str(), 0.02f);
@@ -124,7 +125,7 @@ void brickWall(Params& p, Textures& t, const std::string& tile, float across, fl
     p.set((tile + "_fadeVariance").c_str(), 0.3f);
     p.set((tile + "_repeatX").c_str(), true);
     p.set((tile + "_repeatY").c_str(), true);
-    bitmapNode(p, tile + "_brickColor_UnifiedBitmap", &t.gradient, 1.0f, Vec3f{0.9f, 0.45f, 0.3f});
+    bitmapNode(p, tile + "_brickColor_UnifiedBitmap", &t.gradient, 1.0f, brick);
     bitmapNode(p, tile + "_mortarColor_UnifiedBitmap", &t.checker, 0.5f, Vec3f{1.0f, 1.0f, 1.0f});
 }
 
@@ -179,18 +180,20 @@ const Preset kPresets[] = {
      [](Params& p, Textures& t) {
          p.set("diffuse", Vec3f{1.0f, 0.55f, 0.1f});
          p.set("use_diffuse_map", true);
-         p.set("use_decal_mode", false);
-         p.texture("diffuse_map", &t.checker);
+         p.set("use_decal_mode", true);  // white squares over the orange, by the map's alpha
+         p.texture("diffuse_map", &t.decal);
          p.identity("diffuse_map_transform");
          p.set("opacity", 0.75f);
      }, {}},
     {"VertexColorEffect",
-     "unlit vertex colours, orange in front turning violet round the back; a uv clip cuts the "
-     "right front quarter away, so the inside of the back shows",
+     "unlit vertex colours, seen from behind on the right: violet round the back, orange "
+     "towards the front; a uv clip cuts the quarter between the right and the back away, and "
+     "the orange inside of the front shows through the gap",
      [](Params& p, Textures&) {
          p.set("use_uv_clip", true);
-         p.identity("uv_clip_transform", 1.0f, 0.4f, 0.0f);
-     }, {}},
+         // Keeps u <= 0.75: the quarter of longitudes from the right (+x) to the back goes.
+         p.identity("uv_clip_transform", 1.0f, 0.25f, 0.0f);
+     }, {}, {}, false, {{3.2f, 2.3f, -3.4f}, {0.0f, 0.85f, 0.0f}, 38.0f}},
     // --- basic lights, on the neutral scene
     {"AmbientLight", "light from every direction above each point, no shadows",
      [](Params& p, Textures&) { p.set("color", Vec3f{0.45f, 0.5f, 0.6f}); },
@@ -273,13 +276,13 @@ const Preset kPresets[] = {
          }
      }, {}},
     {"vexa_quor_Mtl_Ward_5592d496",
-     "the Ward material whose normal maps come from a bitmap node: a checker embossed in the "
-     "highlight",
+     "the Ward material whose normal map comes from a bitmap node: squares tilted one way and "
+     "the other, a checker embossed in the highlight and the reflections",
      [](Params& p, Textures& t) {
          applyWard(p, t);
          p.set("u_normal0MapEnable", true);
          p.set("u_normal0Amount", 0.15f);
-         bitmapNode(p, "_ward_normal0_map_UnifiedBitmap", &t.checker, 1.0f,
+         bitmapNode(p, "_ward_normal0_map_UnifiedBitmap", &t.tilts, 1.0f,
                     Vec3f{1.0f, 1.0f, 1.0f});
      }, {}},
     {"vexa_quor_Mtl_Ward_5ba0bfff",
@@ -336,16 +339,20 @@ const Preset kPresets[] = {
                     Vec3f{0.2f, 0.4f, 1.0f});
      }, {}},
     {"vexa_quor_Mtl_Ward_b9aac246",
-     "two brick walls of different courses blended by noise, with bumps from a bitmap node",
+     "two brick walls blended by noise: large warm bricks and, in blotches, small blue-grey "
+     "ones, with bumps from a bitmap node",
      [](Params& p, Textures& t) {
          applyWard(p, t);
          p.set("u_diffuseMapEnable", true);
          brickWall(p, t, "_ward_diffuse_color_Noise_color1_Tile", 4.0f, 8.0f);
-         brickWall(p, t, "_ward_diffuse_color_Noise_color2_Tile", 6.0f, 12.0f);
-         p.set("_ward_diffuse_color_Noise_type", 1);
-         p.set("_ward_diffuse_color_Noise_levels", 3.0f);
-         p.set("_ward_diffuse_color_Noise_size", 0.5f);
-         p.set("_ward_diffuse_color_Noise_thresholdHigh", 1.0f);
+         brickWall(p, t, "_ward_diffuse_color_Noise_color2_Tile", 8.0f, 16.0f,
+                   Vec3f{0.35f, 0.45f, 0.75f});
+         p.set("_ward_diffuse_color_Noise_type", 0);
+         p.set("_ward_diffuse_color_Noise_levels", 1.0f);
+         // The host's noise is signed, about 0 on average: half of each wall.
+         p.set("_ward_diffuse_color_Noise_size", 0.6f);
+         p.set("_ward_diffuse_color_Noise_thresholdLow", -0.1f);
+         p.set("_ward_diffuse_color_Noise_thresholdHigh", 0.1f);
          bitmapBumps(p, t);
      }, {}},
     {"vexa_quor_Mtl_Ward_ccb3a2e6",
@@ -387,16 +394,19 @@ const Preset kPresets[] = {
          p.set("hotspot", 0.97f);
          p.set("falloff", 0.93f);
      }, {Placement::Point, {0.6f, 6.0f, 1.6f}, {-0.1f, -1.0f, -0.27f}, 0.0f}},
-    {"vexa_quor_Lgt_PhotometricWeb", "a web light from above whose image is a gradient: light "
-     "varies with the angle round it",
+    {"vexa_quor_Lgt_PhotometricWeb", "a web light above the sphere whose web has six petals "
+     "round its axis: bright wedges and dark gaps fan out over the top of the sphere and the "
+     "ground",
      [](Params& p, Textures& t) {
-         p.set("rgbLightColor", Vec3f{30.0f, 29.0f, 27.0f});
-         p.texture("webMap", &t.gradient);
+         p.set("rgbLightColor", Vec3f{40.0f, 38.0f, 36.0f});
+         p.texture("webMap", &t.web);
          p.identity("webRotationMatrix");
-     }, {Placement::Point, {0.0f, 5.0f, 1.5f}, {0.0f, -1.0f, 0.0f}, 0.0f}},
+     }, {Placement::Point, {0.0f, 5.5f, 1.0f}, {0.0f, -1.0f, 0.0f}, 0.0f}},
     {"vexa_quor_Env_Sky", "the daylight sky with its sun to the upper left, behind a mirror sphere",
      [](Params& p, Textures&) {
-         p.set("adj_sun_direction", Vec3f{-0.45f, -0.55f, 0.7f});
+         // Towards the upper left, low enough to be in the picture: x left, y away from the
+         // camera, z up (the sky's own frame).
+         p.set("adj_sun_direction", Vec3f{-0.339f, -0.931f, 0.139f});
          // The model is in physical units, tens of times brighter than the scene's lights.
          p.set("multiplier", 0.025f);
          p.set("night_color", Vec4f{0.02f, 0.02f, 0.02f, 1.0f});
@@ -421,7 +431,7 @@ const Preset kPresets[] = {
          p.set("u_rough", 0.001f);
      }, {}},
     {"vexa_quor_Mtl_Metal",
-     "polished anisotropic metal with a patina of verdigris and a fine finish bump",
+     "polished anisotropic metal, dull verdigris patina in patches over its lower half",
      [](Params& p, Textures&) {
          p.identityAll();
          p.set("u_brdfCurvePower", 5.0f);
@@ -434,8 +444,12 @@ const Preset kPresets[] = {
          p.set("u_glossyValueV", 0.04f);
          p.set("u_diffuseColor", Vec3f{0.05f, 0.05f, 0.05f});
          p.set("u_patinaEnable", true);
-         p.set("n_patinaPercent", 0.35f);
-         p.set("u_patinaColor", Vec3f{0.25f, 0.55f, 0.45f});
+         // Patches of dull verdigris: the patina's reflectivity starts at 1 (a mirror, which
+         // hides its colour), so it is set low.
+         p.set("u_uvScale", 20.0f);
+         p.set("n_patinaPercent", 0.4f);
+         p.set("u_patinaColor", Vec3f{0.2f, 0.6f, 0.45f});
+         p.set("u_patinaBrdf00Reflectivity", 0.04f);
          p.set("u_patinaGlossy", 0.5f);
      }, {}},
     {"vexa_quor_Mtl_MetallicPaint",

@@ -18,8 +18,13 @@ struct Textures {
     render::CheckerTexture ground{{0.8f, 0.8f, 0.78f, 1.0f}, {0.28f, 0.28f, 0.3f, 1.0f}, 8.0f};
     // A cut-out mask: whole squares and squares that let 90% through.
     render::CheckerTexture mask{{1.0f, 1.0f, 1.0f, 1.0f}, {0.1f, 0.1f, 0.1f, 1.0f}, 8.0f};
+    // White squares over the colour beneath (alpha 1) and squares that leave it (alpha 0).
+    render::CheckerTexture decal{{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, 8.0f};
+    render::WebTexture web{6, 0.3f};
     render::UvGradientTexture gradient;
     render::BumpNormalTexture bumps{10.0f};
+    // A normal map of squares tilted one way and the other along u (0.5 + 0.5 n).
+    render::CheckerTexture tilts{{0.65f, 0.5f, 0.99f, 1.0f}, {0.35f, 0.5f, 0.99f, 1.0f}, 8.0f};
     render::SkyCubeTexture sky{0.6f};
     render::SkyCubeTexture skyIrradiance{1.0f, true};
 };
@@ -79,6 +84,8 @@ struct Preset {
     HalvesExpectation halves;
     // The class's `sample` leaves its cut-out to `transmission` (MaterialSlot).
     bool cutoutByTransmission = false;
+    // Where the class is seen from.
+    render::Camera camera{};
 };
 
 // The preset of a class, or null when it has none (it then renders with its defaults).
