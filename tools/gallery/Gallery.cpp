@@ -1,10 +1,13 @@
 #include "tools/gallery/Gallery.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <limits>
 
@@ -202,9 +205,10 @@ std::string escape(const std::string& s) {
     return out;
 }
 
-void writeSheet(const std::string& path, const std::vector<ClassResult>& results,
+bool writeSheet(const std::string& path, const std::vector<ClassResult>& results,
                 const render::RenderSettings& settings) {
     std::ofstream html(path);
+    if (!html) return false;
     html << "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>oxa shaders: "
             "gallery</title>\n<style>\n"
             "body{font-family:sans-serif;background:#1b1b1d;color:#ddd;margin:1.5em}\n"
@@ -241,6 +245,8 @@ void writeSheet(const std::string& path, const std::vector<ClassResult>& results
         html << "</div>\n";
     }
     html << "</div></body></html>\n";
+    html.flush();
+    return static_cast<bool>(html);
 }
 
 // Every picture at half size, in rows of three, in the order of the sheet: one image to look
@@ -270,11 +276,33 @@ Image montage(const std::vector<Image>& pictures) {
 
 }  // namespace
 
+bool prepareFolder(const std::string& dir, std::string& error) {
+    // Every missing folder on the way, as mkdir -p makes them.
+    for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
+        const std::string part = dir.substr(0, slash);
+        if (!part.empty() && ::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+            error = "cannot create " + part + ": " + std::strerror(errno);
+            return false;
+        }
+        if (slash == std::string::npos) break;
+    }
+    struct stat info;
+    if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        error = dir + " is not a folder";
+        return false;
+    }
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        error = "cannot write into " + dir + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 std::vector<ClassResult> renderGallery(const testhost::ShaderLibrary& library,
                                        const std::vector<testhost::ClassEntry>& classes,
                                        const render::RenderSettings& settings,
-                                       const std::string& outDir) {
-    ::mkdir(outDir.c_str(), 0755);
+                                       const std::string& outDir,
+                                       std::vector<std::string>& errors) {
     // Two images of `height` rows per class.
     render::Progress progress(static_cast<long>(classes.size()) * 2 * settings.height);
     std::vector<ClassResult> results;
@@ -284,15 +312,17 @@ std::vector<ClassResult> renderGallery(const testhost::ShaderLibrary& library,
         Image picture;
         ClassResult r = renderClass(library, entry, settings, &progress, picture);
         if (r.rendered && !render::writePng(outDir + "/" + r.file, picture)) {
-            r.problems.push_back("cannot write " + outDir + "/" + r.file);
+            errors.push_back("cannot write " + outDir + "/" + r.file);
             r.rendered = false;
         }
         if (r.rendered) pictures.push_back(std::move(picture));
         results.push_back(r);
     }
     progress.finish();
-    render::writePng(outDir + "/contact.png", montage(pictures));
-    writeSheet(outDir + "/index.html", results, settings);
+    if (!pictures.empty() && !render::writePng(outDir + "/contact.png", montage(pictures)))
+        errors.push_back("cannot write " + outDir + "/contact.png");
+    if (!writeSheet(outDir + "/index.html", results, settings))
+        errors.push_back("cannot write " + outDir + "/index.html");
     return results;
 }
 

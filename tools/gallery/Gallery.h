@@ -43,11 +43,17 @@ ClassResult renderClass(const testhost::ShaderLibrary& library, const testhost::
                         const render::RenderSettings& settings, render::Progress* progress,
                         render::Image& picture);
 
-// Renders the classes in order into `outDir` (created if missing) and writes index.html.
+// Makes `dir` and the folders above it where they are missing, and checks that files can be
+// written into it; false with the reason in `error` otherwise.
+bool prepareFolder(const std::string& dir, std::string& error);
+
+// Renders the classes in order into the folder `outDir` (see prepareFolder) and writes
+// contact.png and index.html; a file that cannot be written is named in `errors`.
 std::vector<ClassResult> renderGallery(const testhost::ShaderLibrary& library,
                                        const std::vector<testhost::ClassEntry>& classes,
                                        const render::RenderSettings& settings,
-                                       const std::string& outDir);
+                                       const std::string& outDir,
+                                       std::vector<std::string>& errors);
 
 }  // namespace gallery
 }  // namespace oxa
