@@ -52,8 +52,7 @@ bool prepareFolder(const std::string& dir, std::string& error);
 std::vector<ClassResult> renderGallery(const testhost::ShaderLibrary& library,
                                        const std::vector<testhost::ClassEntry>& classes,
                                        const render::RenderSettings& settings,
-                                       const std::string& outDir,
-                                       std::vector<std::string>& errors);
+                                       const std::string& outDir, std::vector<std::string>& errors);
 
 }  // namespace gallery
 }  // namespace oxa
