@@ -42,7 +42,7 @@ void BumpNormalTexture::lookup(Vec4f& out, const Vec2f& uv) {
     const float r2 = x * x + y * y;
     Vec3f n{0.0f, 0.0f, 1.0f};
     if (r2 < 1.0f) n = normalized(Vec3f{x * 0.8f, y * 0.8f, std::sqrt(1.0f - r2 * 0.64f)});
-    out = Vec4f{0.5f + 0.5f * n.x, 0.5f + 0.5f * n.y, 0.5f + 0.5f * n.z, 1.0f};
+    out = Vec4f{n.x, n.y, n.z, 1.0f};
 }
 
 Vec3f SkyCubeTexture::radiance(const Vec3f& direction) const {

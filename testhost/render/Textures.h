@@ -40,7 +40,8 @@ private:
     float spread_;
 };
 
-// A tangent-space normal map of round bumps in a grid, encoded as 0.5 + 0.5 n.
+// A tangent-space normal map of round bumps in a grid, its components signed as they are (a
+// float map: the materials that read it take red and green as the tilt along the tangents).
 class BumpNormalTexture final : public ITexture2D {
 public:
     explicit BumpNormalTexture(float cells) : cells_(cells) {}

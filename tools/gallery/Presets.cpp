@@ -297,8 +297,9 @@ const Preset kPresets[] = {
          p.set("_ward_normal0_map_Noise_levels", 3.0f);
          p.set("_ward_normal0_map_Noise_size", 0.25f);
          p.set("_ward_normal0_map_Noise_thresholdHigh", 1.0f);
-         p.set("_ward_normal0_map_Noise_color1", Vec4f{0.0f, 0.0f, 1.0f, 1.0f});
-         p.set("_ward_normal0_map_Noise_color2", Vec4f{0.4f, 0.4f, 1.0f, 1.0f});
+         // Red and green tilt the normal along the tangents as they are: signed tilts.
+         p.set("_ward_normal0_map_Noise_color1", Vec4f{-0.3f, -0.3f, 1.0f, 1.0f});
+         p.set("_ward_normal0_map_Noise_color2", Vec4f{0.3f, 0.3f, 1.0f, 1.0f});
      }, {}},
     {"vexa_quor_Mtl_Ward_82261344",
      "the Ward material cut out by a bitmap node: a checker mask whose dark squares let 90% of "
@@ -309,8 +310,9 @@ const Preset kPresets[] = {
          bitmapNode(p, "_ward_cutout_map_UnifiedBitmap", &t.mask, 1.0f, Vec3f{1.0f, 1.0f, 1.0f});
      }, {}, {}, true},
     {"vexa_quor_Mtl_Ward_aa598cb4",
-     "checker squares with blue gradient blotches, and a highlight tilted square by square by "
-     "the same kind of graph on both normal maps",
+     "checker squares with blue gradient blotches; its normal map is noise over tilted squares "
+     "and round bumps, so the highlight and the reflections break up square by square and bump "
+     "by bump",
      [](Params& p, Textures& t) {
          applyWard(p, t);
          p.set("u_normal0MapEnable", true);
@@ -323,10 +325,10 @@ const Preset kPresets[] = {
          p.set("_ward_normal0_map_Noise_size", 0.1f);
          p.set("_ward_normal0_map_Noise_thresholdLow", 0.2f);
          p.set("_ward_normal0_map_Noise_thresholdHigh", 0.6f);
-         bitmapNode(p, "_ward_normal0_map_Noise_color1_UnifiedBitmap", &t.checker, 1.0f,
-                    Vec3f{1.0f, -1.0f, 1.0f});
-         bitmapNode(p, "_ward_normal0_map_Noise_color2_UnifiedBitmap", &t.gradient, 1.0f,
-                    Vec3f{-1.0f, 1.0f, 1.0f});
+         bitmapNode(p, "_ward_normal0_map_Noise_color1_UnifiedBitmap", &t.tilts, 1.0f,
+                    Vec3f{1.0f, 1.0f, 1.0f});
+         bitmapNode(p, "_ward_normal0_map_Noise_color2_UnifiedBitmap", &t.bumps, 1.0f,
+                    Vec3f{1.0f, 1.0f, 1.0f});
          p.set("u_diffuseMapEnable", true);
          p.set("_ward_diffuse_color_Noise_type", 1);
          p.set("_ward_diffuse_color_Noise_levels", 3.0f);

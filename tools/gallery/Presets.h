@@ -23,8 +23,8 @@ struct Textures {
     render::WebTexture web{6, 0.3f};
     render::UvGradientTexture gradient;
     render::BumpNormalTexture bumps{10.0f};
-    // A normal map of squares tilted one way and the other along u (0.5 + 0.5 n).
-    render::CheckerTexture tilts{{0.65f, 0.5f, 0.99f, 1.0f}, {0.35f, 0.5f, 0.99f, 1.0f}, 8.0f};
+    // A float normal map of squares tilted one way and the other along the tangent.
+    render::CheckerTexture tilts{{0.3f, 0.0f, 0.95f, 1.0f}, {-0.3f, 0.0f, 0.95f, 1.0f}, 8.0f};
     render::SkyCubeTexture sky{0.6f};
     render::SkyCubeTexture skyIrradiance{1.0f, true};
 };
