@@ -62,10 +62,17 @@ void measure(const Image& image, ClassResult& result) {
 
 }  // namespace
 
-double Halves::ratio() const {
-    if (shadeMean > 0.0) return pathMean / shadeMean;
-    return pathMean > 0.0 ? std::numeric_limits<double>::infinity() : 1.0;
+namespace {
+
+double quotient(double path, double shade) {
+    if (shade > 0.0) return path / shade;
+    return path > 0.0 ? std::numeric_limits<double>::infinity() : 1.0;
 }
+
+}  // namespace
+
+double Halves::ratio() const { return quotient(pathMean, shadeMean); }
+double Halves::contactRatio() const { return quotient(contactPathMean, contactShadeMean); }
 
 Halves compareHalves(const Image& picture, const render::RenderSettings& settings,
                      const render::Camera& camera) {
@@ -73,29 +80,69 @@ Halves compareHalves(const Image& picture, const render::RenderSettings& setting
     Scene scene;  // the geometry every scene of the gallery shares
     scene.camera = camera;
     const int right = picture.width - settings.width;
-    for (int y = 0; y < settings.height && y < picture.height; ++y)
-        for (int x = 0; x < settings.width && right + x < picture.width; ++x) {
+    const int w = std::min(settings.width, picture.width - right);
+    const int height = std::min(settings.height, picture.height);
+    // What each pixel's centre sees: 1 the sphere, 2 the ground round its foot, 0 the rest.
+    std::vector<int> seen(static_cast<std::size_t>(w > 0 ? w : 0) * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < w; ++x) {
             const Vec3f dir =
                 scene.cameraDirection(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
                                       settings.width, settings.height);
             render::Hit hit;
             if (!scene.intersect(scene.camera.eye, dir, std::numeric_limits<float>::infinity(),
-                                 hit) ||
-                !hit.sphere)
+                                 hit))
                 continue;
+            const float dx = hit.position.x - scene.sphereCentre.x;
+            const float dz = hit.position.z - scene.sphereCentre.z;
+            const bool foot =
+                !hit.sphere && dx * dx + dz * dz < 1.44f * scene.sphereRadius * scene.sphereRadius;
+            seen[static_cast<std::size_t>(y) * w + x] = hit.sphere ? 1 : foot ? 2 : 0;
+        }
+    const auto sum = [](const Vec3f& c) { return static_cast<double>(c.x + c.y + c.z); };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int where = seen[static_cast<std::size_t>(y) * w + x];
             const Vec3f& a = picture.at(x, y);
             const Vec3f& b = picture.at(right + x, y);
+            if (where == 2) {
+                ++h.contactPixels;
+                h.contactShadeMean += sum(a);
+                h.contactPathMean += sum(b);
+            }
+            if (where != 1) continue;
             const bool blackA = a.x == 0.0f && a.y == 0.0f && a.z == 0.0f;
             const bool blackB = b.x == 0.0f && b.y == 0.0f && b.z == 0.0f;
             ++h.pixels;
-            h.shadeMean += static_cast<double>(a.x + a.y + a.z);
-            h.pathMean += static_cast<double>(b.x + b.y + b.z);
+            h.shadeMean += sum(a);
+            h.pathMean += sum(b);
             if (blackB && !blackA) ++h.pathOnlyBlack;
             if (blackA && !blackB) ++h.shadeOnlyBlack;
         }
+    constexpr int kBlock = 4;
+    double differences = 0.0, total = 0.0;
+    for (int by = 0; by + kBlock <= height; by += kBlock)
+        for (int bx = 0; bx + kBlock <= w; bx += kBlock) {
+            double a = 0.0, b = 0.0;
+            bool whole = true;
+            for (int y = by; y < by + kBlock; ++y)
+                for (int x = bx; x < bx + kBlock; ++x) {
+                    whole = whole && seen[static_cast<std::size_t>(y) * w + x] == 1;
+                    a += sum(picture.at(x, y));
+                    b += sum(picture.at(right + x, y));
+                }
+            if (!whole) continue;
+            differences += std::fabs(a - b);
+            total += a;
+        }
+    h.blockDifference = total > 0.0 ? differences / total : 0.0;
     if (h.pixels > 0) {
         h.shadeMean /= 3.0 * static_cast<double>(h.pixels);
         h.pathMean /= 3.0 * static_cast<double>(h.pixels);
+    }
+    if (h.contactPixels > 0) {
+        h.contactShadeMean /= 3.0 * static_cast<double>(h.contactPixels);
+        h.contactPathMean /= 3.0 * static_cast<double>(h.contactPixels);
     }
     return h;
 }
@@ -109,6 +156,8 @@ ClassResult renderClass(const testhost::ShaderLibrary& library, const testhost::
     Textures& textures = sharedTextures();
     const Preset* preset = findPreset(entry.name);
     result.caption = preset != nullptr ? preset->caption : "defaults (no preset)";
+    if (preset != nullptr && preset->halves.reason != nullptr)
+        result.halvesReason = preset->halves.reason;
 
     Instance subject;
     Instance neutral, neutralGround;
@@ -205,6 +254,21 @@ std::string escape(const std::string& s) {
     return out;
 }
 
+// Text for the sheet: escaped, with `names` in code type.
+std::string markup(const std::string& s) {
+    std::string out;
+    bool code = false;
+    for (char c : escape(s)) {
+        if (c == '`') {
+            out += code ? "</code>" : "<code>";
+            code = !code;
+        } else {
+            out += c;
+        }
+    }
+    return code ? out + "</code>" : out;
+}
+
 bool writeSheet(const std::string& path, const std::vector<ClassResult>& results,
                 const render::RenderSettings& settings) {
     std::ofstream html(path);
@@ -219,6 +283,7 @@ bool writeSheet(const std::string& path, const std::vector<ClassResult>& results
             ".card img{display:block;width:100%;image-rendering:pixelated}\n"
             ".name{font-weight:bold;margin-top:6px;word-break:break-all}\n"
             ".kind{color:#9ab;font-size:85%}.note{font-size:85%;color:#bbb}\n"
+            ".halves{font-size:80%;color:#9a9;margin-top:4px}\n"
             ".bad{color:#f77;font-size:85%}\n</style></head><body>\n"
             "<h1>oxa shaders</h1>\n<p>"
          << results.size()
@@ -237,7 +302,17 @@ bool writeSheet(const std::string& path, const std::vector<ClassResult>& results
             html << "<img src=\"" << escape(r.file) << "\" alt=\"" << escape(r.entry.name) << "\">";
         html << "<div class=\"name\">" << escape(r.entry.name) << "</div><div class=\"kind\">"
              << testhost::kindName(r.entry.kind) << "</div><div class=\"note\">"
-             << escape(r.caption) << "</div>";
+             << markup(r.caption) << "</div>";
+        if (r.rendered && r.halves.pixels > 0) {
+            char ratio[32];
+            std::snprintf(ratio, sizeof ratio, "%.2f", r.halves.ratio());
+            html << "<div class=\"halves\">Over the sphere the path half is " << ratio
+                 << " times as bright as the <code>shade</code> half";
+            if (r.halves.pathOnlyBlack > 0)
+                html << ", with " << r.halves.pathOnlyBlack << " pure-black pixels the other lacks";
+            html << (r.halvesReason.empty() ? "." : ": " + markup(r.halvesReason) + ".")
+                 << "</div>";
+        }
         if (r.nonFinite > 0)
             html << "<div class=\"bad\">" << r.nonFinite << " pixels not finite (magenta)</div>";
         for (const std::string& p : r.problems)

@@ -18,6 +18,15 @@ struct Halves {
     double pathMean = 0.0;
     long pathOnlyBlack = 0;  // pure black in the path render, not in the `shade` one
     long shadeOnlyBlack = 0;
+    // Over the blocks of 4 x 4 pixels that lie wholly on the sphere: the sum of the differences
+    // of the blocks' means over the sum of the `shade` blocks' means. Where the halves show
+    // different things (a pattern on one only), this is large even when the means agree.
+    double blockDifference = 0.0;
+    // The ground round the sphere's foot, where contact darkens a scene.
+    long contactPixels = 0;
+    double contactShadeMean = 0.0;
+    double contactPathMean = 0.0;
+    double contactRatio() const;
     // The path render's mean over the `shade` render's; 1 when both are black.
     double ratio() const;
 };
@@ -30,6 +39,7 @@ struct ClassResult {
     testhost::ClassEntry entry;
     std::string file;  // the PNG, relative to the output folder
     std::string caption;
+    std::string halvesReason;  // why the two halves differ, where they do
     bool rendered = false;
     long pixels = 0;
     long nonFinite = 0;

@@ -63,16 +63,24 @@ struct LightRig {
     float radius = 0.0f;
 };
 
-// What the halves test expects of a class's two renders, compared over the sphere (Halves in
-// Gallery.h): the path render's mean over the `shade` render's within a tolerance, and no more
-// pure-black pixels on the path render that the `shade` render lacks than stated. Where a class
-// departs from the defaults, `reason` says why its two halves differ.
+// What the halves test expects of a class's two renders (Halves in Gallery.h): over the sphere,
+// the path render's mean over the `shade` render's within a tolerance, blocks that differ by no
+// more than `blocks`, and no more pure-black pixels on the path render that the `shade` render
+// lacks than stated; on the ground round the sphere's foot, the path render's mean over the
+// `shade` render's within its tolerance. Where a class departs from the defaults, `reason` says
+// why its two halves differ.
 constexpr float kHalvesTolerance = 0.06f;
+constexpr float kHalvesBlocks = 0.16f;
+constexpr float kHalvesContactTolerance = 0.1f;
+constexpr long kHalvesPathOnlyBlack = 2;
 
 struct HalvesExpectation {
     float ratio = 1.0f;
     float tolerance = kHalvesTolerance;
-    long pathOnlyBlack = 0;  // per thousand sphere pixels
+    float blocks = kHalvesBlocks;
+    float contact = 1.0f;
+    float contactTolerance = kHalvesContactTolerance;
+    long pathOnlyBlack = kHalvesPathOnlyBlack;
     const char* reason = nullptr;
 };
 

@@ -134,12 +134,14 @@ int main(int argc, char** argv) {
                          r.nonFinite);
     }
     if (halves) {
-        std::printf("%-30s %8s %8s %7s %11s\n", "class", "shade", "path", "ratio", "path-black");
+        std::printf("%-30s %8s %8s %7s %11s %7s %8s\n", "class", "shade", "path", "ratio",
+                    "path-black", "blocks", "contact");
         for (const gallery::ClassResult& r : results)
             if (r.rendered)
-                std::printf("%-30s %8.4f %8.4f %7.3f %11ld\n", r.entry.name.c_str(),
+                std::printf("%-30s %8.4f %8.4f %7.3f %11ld %7.3f %8.3f\n", r.entry.name.c_str(),
                             r.halves.shadeMean, r.halves.pathMean, r.halves.ratio(),
-                            r.halves.pathOnlyBlack);
+                            r.halves.pathOnlyBlack, r.halves.blockDifference,
+                            r.halves.contactRatio());
     }
     for (const std::string& e : errors) std::fprintf(stderr, "gallery: %s\n", e.c_str());
     if (!errors.empty()) return fail("the gallery in " + out + " is incomplete", 1);
