@@ -512,7 +512,9 @@ const Preset kPresets[] = {
              "on the right; the rough patina and the key light's highlight, pi times as bright "
              "on the path half, bring the means close")},
     {"vexa_quor_Mtl_MetallicPaint",
-     "deep red paint: a clear-coat reflection towards the rim, flakes and a blue pearl sheen",
+     "red paint under a clear coat: a violet pearl sheen where the light falls off and the "
+     "ground mirrored faintly in the lower half; the key light's highlight and the flakes in it "
+     "are faint on the `shade` half",
      [](Params& p, Textures&) {
          p.identityAll();
          p.set("u_topcoatEnable", true);
@@ -526,10 +528,14 @@ const Preset kPresets[] = {
          p.set("u_flecksSize", 0.05f);
          p.set("u_flecksColor", Vec4f{1.0f, 0.9f, 0.7f, 1.0f});
          p.set("u_pearl", 1);
-         p.set("u_pearlColor", Vec4f{0.2f, 0.3f, 0.8f, 0.0f});
+         p.set("u_pearlColor", Vec4f{0.15f, 0.3f, 1.0f, 0.0f});
+         p.set("u_pearlAmount", 1.0f);
+         p.set("u_pearlIor", 1.0f);
+         // The pearl shows where the light falls off, by a power the bias factor sets (0: none).
+         p.set("u_baseBiasFactor", 2.0f);
          p.set("u_finish", 1);
          p.set("u_finishPeelamount", 0.3f);
-     }, {}, differ(1.7f, 0.06f, 0.85f,
+     }, {}, differ(1.55f, 0.06f, 0.7f,
              "`sample` takes the top coat's mirror with the fixed reflectivity "
              "0.3 + 0.7 (1 - cos)^5, at least 30% of the sky, where `shade` weighs its traced "
              "top-coat reflection by the base reflectivity (0.05 at normal incidence here): the "
