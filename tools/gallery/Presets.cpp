@@ -406,7 +406,8 @@ const Preset kPresets[] = {
          bitmapBumps(p, t);
      }, {}, ward(0.89f)},
     {"vexa_quor_Mtl_Ward_ccb3a2e6",
-     "the Ward highlight over noise that blends a checker and a uv gradient",
+     "a grey checker under the Ward highlight, with patches of a uv gradient (green and blue) "
+     "where its noise blends the gradient in",
      [](Params& p, Textures& t) {
          applyWard(p, t);
          p.set("u_diffuseMapEnable", true);
