@@ -152,7 +152,10 @@ constexpr const char* kWardHalves =
     "`shade` adds a traced glossy reflection weighted by the lobe colour, which the reflectivity "
     "curve takes to white at the rim, while `sample` draws its reflections from the wider Ward "
     "lobe, whose directions below the horizon are lost at grazing angles; the key light's "
-    "highlight is pi times as bright on the path half (see the glazing)";
+    "highlight is pi times as bright on the path half (see the glazing); where a bump turns the "
+    "frame away from the viewer at the rim, `sample` and `transfer` answer nothing, as they "
+    "lack the correction of the bumped normal that `shade` makes, so a few rim pixels of the "
+    "bumped variants are black on the path half";
 
 // Halves that differ over the sphere, for `reason`.
 HalvesExpectation differ(float ratio, float tolerance, float blocks, const char* reason) {
