@@ -289,10 +289,12 @@ bool writeSheet(const std::string& path, const std::vector<ClassResult>& results
          << results.size()
          << " classes, loaded with dlopen. Each picture: left, the colour the class's "
             "<code>shade</code> computes; right, a path tracer driven by its <code>sample</code> "
-            "and <code>transfer</code> (a class without <code>sample</code> shows its "
-            "<code>shade</code> there too). Materials are on the sphere under a white key light "
-            "and a sky; lights light a neutral BasicMaterial scene alone; environments are the "
-            "background behind a mirror sphere. "
+            "and <code>transfer</code>, and by its <code>transmission</code> where its "
+            "<code>sample</code> leaves a cut-out to it (a class without <code>sample</code> "
+            "shows its <code>shade</code> there too). Where the halves differ, the class's card "
+            "says by how much over the sphere and why. Materials are on the sphere under a white "
+            "key light and a sky; lights light a neutral BasicMaterial scene alone; environments "
+            "are the background behind a mirror sphere. "
          << settings.width << "&times;" << settings.height << ", " << settings.samplesPerPixel
          << " samples per pixel. <a href=\"contact.png\" style=\"color:#9cf\">All of them in one "
             "picture</a>.</p>\n<div class=\"grid\">\n";
