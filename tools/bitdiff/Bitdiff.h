@@ -1,0 +1,31 @@
+// The differential run of two builds of the shader library.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace oxa {
+namespace bitdiff {
+
+enum class RunMode { Tame, Hostile, Both };
+
+struct Options {
+    std::string libraryA;
+    std::string libraryB;
+    std::uint64_t seed = 1;
+    long long calls = 100000;    // in all
+    long long callsPerClass = 0;  // when set, instead of `calls`
+    std::vector<std::string> classes;  // empty: every listed class
+    RunMode mode = RunMode::Both;
+    int threads = 0;        // 0: every core
+    long long replay = -1;  // the one call to run and print, or -1
+    bool quiet = false;
+};
+
+// Runs the comparison and prints its report; the exit status: 0 no difference, 1 a difference,
+// 2 a usage error.
+int run(const Options& options);
+
+}  // namespace bitdiff
+}  // namespace oxa
