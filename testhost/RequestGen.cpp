@@ -485,11 +485,17 @@ const char* hostOpName(HostOp op) {
 EventLog::EventLog() : events_(kStored) {}
 
 void EventLog::push(const HostEvent& e) {
-    std::uint64_t h = hashCombine(hash_, static_cast<std::uint64_t>(e.op) << 32 |
-                                             static_cast<std::uint64_t>(e.argCount) << 16 |
-                                             e.source);
-    for (int i = 0; i < e.argCount; ++i) h = hashCombine(h, e.args[i]);
+    const std::uint64_t head = static_cast<std::uint64_t>(e.op) << 32 |
+                               static_cast<std::uint64_t>(e.argCount) << 16 | e.source;
+    std::uint64_t h = hashCombine(hash_, head);
+    std::uint64_t n = hashCombine(nanHash_, head);
+    for (int i = 0; i < e.argCount; ++i) {
+        h = hashCombine(h, e.args[i]);
+        const bool nan = isFloatArgument(e, i) && isNaNBits(e.args[i]);
+        n = hashCombine(n, nan ? 0x7fc00000u : e.args[i]);
+    }
     hash_ = h;
+    nanHash_ = n;
     if (count_ < kStored) events_[count_] = e;
     ++count_;
 }
@@ -518,6 +524,22 @@ void EventLog::addInt(HostOp op, std::int32_t first, const float* args, int n) {
 bool EventLog::operator==(const EventLog& other) const {
     if (count_ != other.count_ || hash_ != other.hash_) return false;
     return std::memcmp(events_.data(), other.events_.data(), stored() * sizeof(HostEvent)) == 0;
+}
+
+bool equalUpToNaNs(const HostEvent& a, const HostEvent& b) {
+    if (a.op != b.op || a.argCount != b.argCount || a.source != b.source) return false;
+    for (int i = 0; i < a.argCount; ++i) {
+        if (a.args[i] == b.args[i]) continue;
+        if (!(isFloatArgument(a, i) && isNaNBits(a.args[i]) && isNaNBits(b.args[i]))) return false;
+    }
+    return true;
+}
+
+bool EventLog::equalUpToNaNs(const EventLog& other) const {
+    if (count_ != other.count_ || nanHash_ != other.nanHash_) return false;
+    for (std::size_t i = 0; i < stored(); ++i)
+        if (!testhost::equalUpToNaNs(events_[i], other.events_[i])) return false;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -596,7 +618,12 @@ void RequestHost::begin(const Request& request, EventLog& log) {
 PrngSource RequestHost::answer(HostOp op, std::uint32_t source, const float* args, int n) const {
     std::uint64_t h =
         hashCombine(request_->answerSalt, static_cast<std::uint64_t>(op) << 32 | source);
-    for (int i = 0; i < n; ++i) h = hashCombine(h, bitsOf(args[i]));
+    // Every NaN is one question: a host cannot tell NaNs apart, and a difference in a NaN's
+    // sign or payload shows in the logged argument itself.
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t u = bitsOf(args[i]);
+        h = hashCombine(h, isNaNBits(u) ? 0x7fc00000u : u);
+    }
     return PrngSource(h);
 }
 

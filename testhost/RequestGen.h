@@ -134,7 +134,8 @@ struct HostEvent {
 };
 
 // The ordered record of every host call and texture lookup of one shading call. The first
-// kStored events are kept whole; all of them are counted and hashed.
+// kStored events are kept whole; all of them are counted and hashed, once as they are and once
+// with every NaN argument taken as one and the same value.
 class EventLog {
 public:
     static constexpr std::size_t kStored = 4096;
@@ -142,20 +143,34 @@ public:
     void clear() {
         count_ = 0;
         hash_ = 0;
+        nanHash_ = 0;
     }
     void add(HostOp op, std::uint16_t source, const float* args, int n);
     void addInt(HostOp op, std::int32_t first, const float* args, int n);
     std::size_t count() const { return count_; }
     std::size_t stored() const { return count_ < kStored ? count_ : kStored; }
     const HostEvent& operator[](std::size_t i) const { return events_[i]; }
+    // Every call the same, every argument the same bit pattern.
     bool operator==(const EventLog& other) const;
+    // The same but that two NaN float arguments count as equal whatever their sign and payload.
+    bool equalUpToNaNs(const EventLog& other) const;
 
 private:
     void push(const HostEvent& e);
     std::vector<HostEvent> events_;
     std::size_t count_ = 0;
     std::uint64_t hash_ = 0;
+    std::uint64_t nanHash_ = 0;
 };
+
+// Whether argument i of the event is a float (the flags of getLightSamples are not).
+inline bool isFloatArgument(const HostEvent& e, int i) {
+    return !(i == 0 && e.op == HostOp::GetLightSamples);
+}
+// Whether the 32-bit pattern is a NaN.
+inline bool isNaNBits(std::uint32_t u) { return (u & 0x7fffffffu) > 0x7f800000u; }
+// The events equal, or unequal only in NaN float arguments.
+bool equalUpToNaNs(const HostEvent& a, const HostEvent& b);
 
 class RequestHost;
 
@@ -209,7 +224,7 @@ public:
     // Starts a shading call: answers come from `request`, events go to `log` (cleared).
     void begin(const Request& request, EventLog& log);
 
-    // The hashed answer stream of one question.
+    // The hashed answer stream of one question; NaN arguments all hash alike.
     PrngSource answer(HostOp op, std::uint32_t source, const float* args, int n) const;
     const Request& request() const { return *request_; }
     EventLog& log() { return *log_; }

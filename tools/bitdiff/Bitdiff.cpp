@@ -103,6 +103,29 @@ std::string fieldText(const unsigned char* p, std::size_t size, FieldType t) {
     return out + ")";
 }
 
+// The bytes of the field equal, or (with `nanEqual`) unequal only in float words that are NaN
+// on both sides.
+bool fieldEqual(const testhost::FieldRange& f, const unsigned char* a, const unsigned char* b,
+                bool nanEqual) {
+    if (std::memcmp(a + f.offset, b + f.offset, f.size) == 0) return true;
+    if (!nanEqual || fieldType(f.name) != FieldType::Float || f.size % 4 != 0) return false;
+    for (std::size_t i = 0; i < f.size; i += 4) {
+        std::uint32_t wa, wb;
+        std::memcpy(&wa, a + f.offset + i, 4);
+        std::memcpy(&wb, b + f.offset + i, 4);
+        if (wa != wb && !(testhost::isNaNBits(wa) && testhost::isNaNBits(wb))) return false;
+    }
+    return true;
+}
+
+bool statesEqualUpToNaNs(const ShadeState& x, const ShadeState& y) {
+    const auto* a = reinterpret_cast<const unsigned char*>(&x);
+    const auto* b = reinterpret_cast<const unsigned char*>(&y);
+    for (const testhost::FieldRange& f : testhost::shadeStateFields())
+        if (!fieldEqual(f, a, b, true)) return false;
+    return true;
+}
+
 std::string eventText(const HostEvent& e, const ClassLayout& layout) {
     std::string out = testhost::hostOpName(e.op);
     if (e.op >= testhost::HostOp::Lookup1D && e.source < layout.params.size())
@@ -138,7 +161,8 @@ struct Lane {
 };
 
 struct Outcome {
-    bool differs = false;
+    bool exact = true;    // every bit the same
+    bool differs = false;  // different as the run compares (exact, or up to NaNs)
     ShadeState stateA, stateB;
     EventLog logA, logB;
 };
@@ -184,7 +208,21 @@ private:
     std::unique_ptr<Lane> makeLane(const ClassSlot& c) const;
     // Decodes call `index` into `req` and shades it through both builds.
     void call(long long index, Lane& lane, Request& req, Outcome& out) const;
-    void worker(std::vector<long long>& counts);
+    struct Tally {
+        explicit Tally(std::size_t slots)
+            : calls(slots, 0), diffs(slots, 0), nanOnly(slots, 0), firstDiff(slots, -1) {}
+        std::vector<long long> calls, diffs, nanOnly, firstDiff;  // by class and method
+        void add(const Tally& t) {
+            for (std::size_t k = 0; k < calls.size(); ++k) {
+                calls[k] += t.calls[k];
+                diffs[k] += t.diffs[k];
+                nanOnly[k] += t.nanOnly[k];
+                if (t.firstDiff[k] >= 0 && (firstDiff[k] < 0 || t.firstDiff[k] < firstDiff[k]))
+                    firstDiff[k] = t.firstDiff[k];
+            }
+        }
+    };
+    void worker(Tally& tally);
     bool report(long long index, bool full);
     void printRequest(const ClassLayout& layout, const Request& req) const;
     std::string replayCommand(long long index) const;
@@ -336,11 +374,13 @@ void Run::call(long long index, Lane& lane, Request& req, Outcome& out) const {
     m.call(lane.b.get(), lane.host.get(), out.stateB);
     t_side = '?';
 
-    out.differs = std::memcmp(&out.stateA, &out.stateB, sizeof(ShadeState)) != 0 ||
-                  !(out.logA == out.logB);
+    out.exact = std::memcmp(&out.stateA, &out.stateB, sizeof(ShadeState)) == 0 &&
+                out.logA == out.logB;
+    out.differs = !out.exact && !(o_.nanEqual && statesEqualUpToNaNs(out.stateA, out.stateB) &&
+                                  out.logA.equalUpToNaNs(out.logB));
 }
 
-void Run::worker(std::vector<long long>& counts) {
+void Run::worker(Tally& tally) {
     constexpr long long kChunk = 256;
     std::vector<std::unique_ptr<Lane>> lanes(classes_.size());
     Request req;
@@ -354,13 +394,16 @@ void Run::worker(std::vector<long long>& counts) {
             const std::size_t ci = classIndexOf(i);
             if (!lanes[ci]) lanes[ci] = makeLane(classes_[ci]);
             call(i, *lanes[ci], req, *out);
-            ++counts[ci * kMaxMethods + static_cast<std::size_t>(req.method)];
-            if (out->differs) {
-                long long seen = firstDiff_.load();
-                while (i < seen && !firstDiff_.compare_exchange_weak(seen, i)) {
-                }
-                return;
+            const std::size_t slot = ci * kMaxMethods + static_cast<std::size_t>(req.method);
+            ++tally.calls[slot];
+            if (!out->exact && !out->differs) ++tally.nanOnly[slot];
+            if (!out->differs) continue;
+            if (tally.diffs[slot]++ == 0) tally.firstDiff[slot] = i;
+            if (o_.keepGoing) continue;
+            long long seen = firstDiff_.load();
+            while (i < seen && !firstDiff_.compare_exchange_weak(seen, i)) {
             }
+            return;
         }
     }
 }
@@ -369,6 +412,7 @@ std::string Run::replayCommand(long long index) const {
     std::string cmd = "bitdiff " + a_.path + " " + b_.path + " --seed " + std::to_string(o_.seed);
     cmd += std::string(" --mode ") +
            (o_.mode == RunMode::Tame ? "tame" : o_.mode == RunMode::Hostile ? "hostile" : "both");
+    if (o_.nanEqual) cmd += " --nan-equal";
     if (!o_.classes.empty()) {
         cmd += " --class ";
         for (std::size_t k = 0; k < o_.classes.size(); ++k) cmd += (k ? "," : "") + o_.classes[k];
@@ -447,10 +491,12 @@ bool Run::report(long long index, bool full) {
     // The host calls and texture lookups, in order.
     const EventLog& la = out->logA;
     const EventLog& lb = out->logB;
-    if (!(la == lb)) {
+    if (!(o_.nanEqual ? la.equalUpToNaNs(lb) : la == lb)) {
         std::size_t k = 0;
         const std::size_t stored = std::min(la.stored(), lb.stored());
-        while (k < stored && std::memcmp(&la[k], &lb[k], sizeof(HostEvent)) == 0) ++k;
+        while (k < stored && (std::memcmp(&la[k], &lb[k], sizeof(HostEvent)) == 0 ||
+                              (o_.nanEqual && testhost::equalUpToNaNs(la[k], lb[k]))))
+            ++k;
         std::printf("  host calls: %zu / %zu; first difference at host call %zu\n", la.count(),
                     lb.count(), k);
         if (k < stored) {
@@ -490,7 +536,7 @@ bool Run::report(long long index, bool full) {
     const auto* sb = reinterpret_cast<const unsigned char*>(&out->stateB);
     int shown = 0;
     for (const testhost::FieldRange& f : testhost::shadeStateFields()) {
-        if (std::memcmp(sa + f.offset, sb + f.offset, f.size) == 0) continue;
+        if (fieldEqual(f, sa, sb, o_.nanEqual)) continue;
         std::size_t at = 0;
         while (sa[f.offset + at] == sb[f.offset + at]) ++at;
         const FieldType t = fieldType(f.name);
@@ -529,23 +575,24 @@ int Run::main() {
     total_ = totalCalls();
     int threads = o_.threads > 0 ? o_.threads : static_cast<int>(std::thread::hardware_concurrency());
     threads = std::max(1, std::min<int>(threads, 256));
-    std::vector<std::vector<long long>> counts(
-        static_cast<std::size_t>(threads), std::vector<long long>(classes_.size() * kMaxMethods, 0));
+    const std::size_t slots = classes_.size() * kMaxMethods;
+    std::vector<Tally> tallies(static_cast<std::size_t>(threads), Tally(slots));
     const auto t0 = std::chrono::steady_clock::now();
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t)
-        pool.emplace_back([this, &counts, t] { worker(counts[static_cast<std::size_t>(t)]); });
+        pool.emplace_back([this, &tallies, t] { worker(tallies[static_cast<std::size_t>(t)]); });
     for (std::thread& t : pool) t.join();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
-    std::vector<long long> sum(classes_.size() * kMaxMethods, 0);
-    long long made = 0;
-    for (const auto& c : counts)
-        for (std::size_t k = 0; k < sum.size(); ++k) {
-            sum[k] += c[k];
-            made += c[k];
-        }
+    Tally sum(slots);
+    for (const Tally& t : tallies) sum.add(t);
+    long long made = 0, nanOnly = 0, differing = 0;
+    for (std::size_t k = 0; k < slots; ++k) {
+        made += sum.calls[k];
+        nanOnly += sum.nanOnly[k];
+        differing += sum.diffs[k];
+    }
     if (!o_.quiet) {
         std::printf("%-32s %s\n", "class", "calls per method");
         for (std::size_t ci = 0; ci < classes_.size(); ++ci) {
@@ -553,7 +600,7 @@ int Run::main() {
             const ClassLayout& l = classes_[ci].layout;
             for (std::size_t m = 0; m < l.methods.size(); ++m)
                 line += std::string(m ? "  " : "") + l.methods[m].name + " " +
-                        std::to_string(sum[ci * kMaxMethods + m]);
+                        std::to_string(sum.calls[ci * kMaxMethods + m]);
             std::printf("%-32s %s\n", classes_[ci].entry.name.c_str(), line.c_str());
         }
     }
@@ -564,7 +611,30 @@ int Run::main() {
                 "threads\n",
                 made, classes_.size(), mode, static_cast<unsigned long long>(o_.seed), seconds,
                 threads);
-    const long long first = firstDiff_.load();
+    if (o_.nanEqual) {
+        std::printf("bitdiff: NaNs compared as equal whatever their sign and payload (--nan-equal): "
+                    "%lld calls differed only there\n",
+                    nanOnly);
+        for (std::size_t k = 0; k < slots && !o_.quiet; ++k) {
+            if (sum.nanOnly[k] == 0) continue;
+            std::printf("  %-32s %-12s %lld\n", classes_[k / kMaxMethods].entry.name.c_str(),
+                        classes_[k / kMaxMethods].layout.methods[k % kMaxMethods].name,
+                        sum.nanOnly[k]);
+        }
+    }
+    if (o_.keepGoing && differing > 0) {
+        std::printf("bitdiff: %lld differing calls\n", differing);
+        std::printf("  %-32s %-12s %10s  %s\n", "class", "method", "differing", "first call");
+        for (std::size_t k = 0; k < slots; ++k) {
+            if (sum.diffs[k] == 0) continue;
+            std::printf("  %-32s %-12s %10lld  %lld\n", classes_[k / kMaxMethods].entry.name.c_str(),
+                        classes_[k / kMaxMethods].layout.methods[k % kMaxMethods].name,
+                        sum.diffs[k], sum.firstDiff[k]);
+        }
+    }
+    long long first = firstDiff_.load();
+    for (std::size_t k = 0; k < slots; ++k)
+        if (sum.firstDiff[k] >= 0 && sum.firstDiff[k] < first) first = sum.firstDiff[k];
     if (first != std::numeric_limits<long long>::max()) {
         report(first, false);
         return 1;

@@ -21,6 +21,12 @@ struct Options {
     int threads = 0;        // 0: every core
     long long replay = -1;  // the one call to run and print, or -1
     bool quiet = false;
+    // Two NaNs in a float position (a ShadeState float, a float argument of a host call or a
+    // texture coordinate) count as equal whatever their sign and payload; every other bit still
+    // counts. The calls that differed only so are counted and reported.
+    bool nanEqual = false;
+    // Runs every call and tallies the differing ones by class and method.
+    bool keepGoing = false;
 };
 
 // Runs the comparison and prints its report; the exit status: 0 no difference, 1 a difference,

@@ -37,6 +37,11 @@ void usage(std::FILE* out) {
         "  --replay INDEX       run only call INDEX (same seed, mode and classes as the run it\n"
         "                       came from) and print its request and both results\n"
         "  --quiet              no table of calls per class and method\n"
+        "  --keep-going         run every call; tally the differing ones by class and method\n"
+        "  --nan-equal          two NaNs in a float position (a ShadeState float, a float\n"
+        "                       argument of a host call, a texture coordinate) count as equal\n"
+        "                       whatever their sign and payload; every other bit still counts.\n"
+        "                       The calls that differed only there are counted and listed.\n"
         "Call INDEX shades class INDEX mod C of the C selected classes; in mode both, rounds of C\n"
         "calls alternate between tame and hostile requests, starting tame.\n");
 }
@@ -102,6 +107,10 @@ int main(int argc, char** argv) {
             o.replay = n;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--nan-equal") {
+            o.nanEqual = true;
+        } else if (a == "--keep-going") {
+            o.keepGoing = true;
         } else if (!a.empty() && a[0] == '-') {
             usage(stderr);
             return 2;
