@@ -29,13 +29,23 @@ float fromBits(std::uint32_t u) {
 // chance of `hostility` in 16, so a request mixes sound and unsound inputs.
 class Draw {
 public:
-    Draw(ByteSource& b, GenMode mode, int hostility) : b_(b), mode_(mode), hostility_(hostility) {}
+    Draw(ByteSource& b, GenMode mode, int hostility, bool signallingNaNs)
+        : b_(b), mode_(mode), hostility_(hostility), signalling_(signallingNaNs) {}
+    explicit Draw(ByteSource& b, const Request& r)
+        : Draw(b, r.mode, r.hostility, r.signallingNaNs) {}
 
     ByteSource& bytes() { return b_; }
     bool hostileNow() { return mode_ == GenMode::Hostile && b_.nextIntIn(0, 15) < hostility_; }
 
     // Any float a careless host may pass; `lo`..`hi` is the tame range some of them come from.
     float hostileFloat(float lo, float hi) {
+        const float f = anyFloat(lo, hi);
+        if (signalling_) return f;
+        const std::uint32_t u = bitsOf(f);
+        return isNaNBits(u) ? fromBits(u | 0x00400000u) : f;
+    }
+
+    float anyFloat(float lo, float hi) {
         const std::uint32_t sign = b_.nextBool() ? 0x80000000u : 0u;
         switch (b_.nextIntIn(0, 15)) {
             case 0:  // quiet NaN with a payload
@@ -195,6 +205,7 @@ private:
     ByteSource& b_;
     GenMode mode_;
     int hostility_;
+    bool signalling_;
 };
 
 // The tame range of a float parameter, from its default and name.
@@ -271,11 +282,13 @@ std::vector<void*> parameterAddresses(const ClassLayout& layout, const Recording
     return out;
 }
 
-void decodeRequest(ByteSource& bytes, const ClassLayout& layout, GenMode mode, Request& out) {
+void decodeRequest(ByteSource& bytes, const ClassLayout& layout, GenMode mode, Request& out,
+                   const GenOptions& options) {
     static const int kHostility[] = {1, 4, 8, 16};
     out.mode = mode;
     out.hostility = mode == GenMode::Hostile ? kHostility[bytes.nextIntIn(0, 3)] : 0;
-    Draw draw(bytes, mode, out.hostility);
+    out.signallingNaNs = options.signallingNaNs;
+    Draw draw(bytes, out);
     out.method = layout.methods.empty()
                      ? 0
                      : bytes.nextIntIn(0, static_cast<int>(layout.methods.size()) - 1);
@@ -631,14 +644,14 @@ namespace {
 
 // The hashed answers, drawn in the request's mode from the question's own stream.
 Vec3f colour3(PrngSource src, const Request& r, float hi = 1.0f) {
-    Draw d(src, r.mode, r.hostility);
+    Draw d(src, r);
     const float x = d.value(0.0f, hi);
     const float y = d.value(0.0f, hi);
     return Vec3f{x, y, d.value(0.0f, hi)};
 }
 
 Vec4f colour4(PrngSource src, const Request& r) {
-    Draw d(src, r.mode, r.hostility);
+    Draw d(src, r);
     const float x = d.value(0.0f, 1.0f);
     const float y = d.value(0.0f, 1.0f);
     const float z = d.value(0.0f, 1.0f);
@@ -646,7 +659,7 @@ Vec4f colour4(PrngSource src, const Request& r) {
 }
 
 float scalar(PrngSource src, const Request& r, float lo, float hi) {
-    Draw d(src, r.mode, r.hostility);
+    Draw d(src, r);
     return d.value(lo, hi);
 }
 
@@ -759,15 +772,15 @@ Vec3f RequestHost::getIndirectDiffuse(const Vec3f& P, const Vec3f& N, float impo
 float RequestHost::getRandom1() {
     log_->add(HostOp::GetRandom1, 0, nullptr, 0);
     PrngSource src = answer(HostOp::GetRandom1, randomDraws_++, nullptr, 0);
-    return Draw(src, request_->mode, request_->hostility).random();
+    return Draw(src, *request_).random();
 }
 
 Vec2f RequestHost::getRandom2() {
     log_->add(HostOp::GetRandom2, 0, nullptr, 0);
     PrngSource a = answer(HostOp::GetRandom1, randomDraws_++, nullptr, 0);
     PrngSource b = answer(HostOp::GetRandom1, randomDraws_++, nullptr, 0);
-    const float x = Draw(a, request_->mode, request_->hostility).random();
-    return Vec2f{x, Draw(b, request_->mode, request_->hostility).random()};
+    const float x = Draw(a, *request_).random();
+    return Vec2f{x, Draw(b, *request_).random()};
 }
 
 float RequestHost::getNoise1(float x) {
@@ -845,7 +858,7 @@ void ClipTableTexture::lookup(Vec4f& out, float u) {
         return;
     }
     PrngSource src = host->answer(HostOp::LookupClipTable, static_cast<std::uint32_t>(c.salt), &u, 1);
-    Draw d(src, host->request().mode, host->request().hostility);
+    Draw d(src, host->request());
     const Vec3f n = d.direction();
     out = Vec4f{n.x, n.y, n.z, d.value(-2.0f, 2.0f)};
 }

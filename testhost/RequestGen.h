@@ -31,6 +31,12 @@ namespace testhost {
 enum class GenMode { Tame, Hostile };
 const char* modeName(GenMode mode);
 
+struct GenOptions {
+    // Hostile floats include signalling NaNs; when false every NaN drawn is quiet (its payload
+    // kept, the quiet bit set), in parameters, records and host answers alike.
+    bool signallingNaNs = true;
+};
+
 constexpr int kMaxLights = 16;
 constexpr std::size_t kMaxParamSize = sizeof(Mat4f);
 
@@ -85,6 +91,7 @@ struct Request {
     GenMode mode = GenMode::Tame;
     // In hostile mode, the chance in 16 that a value is drawn hostile rather than tame.
     int hostility = 0;
+    bool signallingNaNs = true;  // GenOptions::signallingNaNs
     int method = 0;  // index into ClassLayout::methods
     ShadeState state;
     std::vector<unsigned char> values;  // each parameter's bytes at its valueOffset
@@ -96,7 +103,8 @@ struct Request {
 };
 
 // Decodes a whole request for the class from the bytes. Reuses `out`'s storage.
-void decodeRequest(ByteSource& bytes, const ClassLayout& layout, GenMode mode, Request& out);
+void decodeRequest(ByteSource& bytes, const ClassLayout& layout, GenMode mode, Request& out,
+                   const GenOptions& options = GenOptions());
 
 // Host operations, as logged.
 enum class HostOp : std::uint8_t {

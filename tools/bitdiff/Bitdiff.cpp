@@ -353,7 +353,9 @@ std::unique_ptr<Lane> Run::makeLane(const ClassSlot& c) const {
 void Run::call(long long index, Lane& lane, Request& req, Outcome& out) const {
     const ClassSlot& c = classOf(index);
     testhost::PrngSource bytes(o_.seed, static_cast<std::uint64_t>(index));
-    testhost::decodeRequest(bytes, c.layout, modeOf(index), req);
+    testhost::GenOptions gen;
+    gen.signallingNaNs = !o_.quietNaNs;
+    testhost::decodeRequest(bytes, c.layout, modeOf(index), req, gen);
     const testhost::ShadingMethod& m = c.layout.methods[static_cast<std::size_t>(req.method)];
     t_class = c.entry.name.c_str();
     t_method = m.name;
@@ -413,6 +415,7 @@ std::string Run::replayCommand(long long index) const {
     cmd += std::string(" --mode ") +
            (o_.mode == RunMode::Tame ? "tame" : o_.mode == RunMode::Hostile ? "hostile" : "both");
     if (o_.nanEqual) cmd += " --nan-equal";
+    if (o_.quietNaNs) cmd += " --quiet-nans";
     if (!o_.classes.empty()) {
         cmd += " --class ";
         for (std::size_t k = 0; k < o_.classes.size(); ++k) cmd += (k ? "," : "") + o_.classes[k];

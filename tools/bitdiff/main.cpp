@@ -42,6 +42,7 @@ void usage(std::FILE* out) {
         "                       argument of a host call, a texture coordinate) count as equal\n"
         "                       whatever their sign and payload; every other bit still counts.\n"
         "                       The calls that differed only there are counted and listed.\n"
+        "  --quiet-nans         hostile requests and host answers carry quiet NaNs only\n"
         "Call INDEX shades class INDEX mod C of the C selected classes; in mode both, rounds of C\n"
         "calls alternate between tame and hostile requests, starting tame.\n");
 }
@@ -109,6 +110,8 @@ int main(int argc, char** argv) {
             o.quiet = true;
         } else if (a == "--nan-equal") {
             o.nanEqual = true;
+        } else if (a == "--quiet-nans") {
+            o.quietNaNs = true;
         } else if (a == "--keep-going") {
             o.keepGoing = true;
         } else if (!a.empty() && a[0] == '-') {
