@@ -495,20 +495,25 @@ const char* hostOpName(HostOp op) {
     return "?";
 }
 
-EventLog::EventLog() : events_(kStored) {}
+EventLog::EventLog(const Looseness& looseness) : looseness_(looseness), events_(kStored) {}
 
 void EventLog::push(const HostEvent& e) {
     const std::uint64_t head = static_cast<std::uint64_t>(e.op) << 32 |
                                static_cast<std::uint64_t>(e.argCount) << 16 | e.source;
     std::uint64_t h = hashCombine(hash_, head);
-    std::uint64_t n = hashCombine(nanHash_, head);
+    std::uint64_t l = hashCombine(looseHash_, head);
     for (int i = 0; i < e.argCount; ++i) {
-        h = hashCombine(h, e.args[i]);
-        const bool nan = isFloatArgument(e, i) && isNaNBits(e.args[i]);
-        n = hashCombine(n, nan ? 0x7fc00000u : e.args[i]);
+        const std::uint32_t u = e.args[i];
+        h = hashCombine(h, u);
+        std::uint32_t c = u;
+        if (isFloatArgument(e, i)) {
+            if (looseness_.nanEqual && isNaNBits(u)) c = 0x7fc00000u;
+            if (looseness_.zeroSignEqual && (u & 0x7fffffffu) == 0) c = 0;
+        }
+        l = hashCombine(l, c);
     }
     hash_ = h;
-    nanHash_ = n;
+    looseHash_ = l;
     if (count_ < kStored) events_[count_] = e;
     ++count_;
 }
@@ -539,19 +544,19 @@ bool EventLog::operator==(const EventLog& other) const {
     return std::memcmp(events_.data(), other.events_.data(), stored() * sizeof(HostEvent)) == 0;
 }
 
-bool equalUpToNaNs(const HostEvent& a, const HostEvent& b) {
+bool eventsEqual(const HostEvent& a, const HostEvent& b, const Looseness& l) {
     if (a.op != b.op || a.argCount != b.argCount || a.source != b.source) return false;
     for (int i = 0; i < a.argCount; ++i) {
         if (a.args[i] == b.args[i]) continue;
-        if (!(isFloatArgument(a, i) && isNaNBits(a.args[i]) && isNaNBits(b.args[i]))) return false;
+        if (!(isFloatArgument(a, i) && floatBitsEqual(a.args[i], b.args[i], l))) return false;
     }
     return true;
 }
 
-bool EventLog::equalUpToNaNs(const EventLog& other) const {
-    if (count_ != other.count_ || nanHash_ != other.nanHash_) return false;
+bool EventLog::equalLoosely(const EventLog& other) const {
+    if (count_ != other.count_ || looseHash_ != other.looseHash_) return false;
     for (std::size_t i = 0; i < stored(); ++i)
-        if (!testhost::equalUpToNaNs(events_[i], other.events_[i])) return false;
+        if (!eventsEqual(events_[i], other.events_[i], looseness_)) return false;
     return true;
 }
 
@@ -631,11 +636,12 @@ void RequestHost::begin(const Request& request, EventLog& log) {
 PrngSource RequestHost::answer(HostOp op, std::uint32_t source, const float* args, int n) const {
     std::uint64_t h =
         hashCombine(request_->answerSalt, static_cast<std::uint64_t>(op) << 32 | source);
-    // Every NaN is one question: a host cannot tell NaNs apart, and a difference in a NaN's
-    // sign or payload shows in the logged argument itself.
+    // Every NaN is one question, and so are both zeros: a difference in a NaN's sign or payload
+    // or in a zero's sign shows in the logged argument itself, and with the comparison made
+    // loose there, the answers stay the same.
     for (int i = 0; i < n; ++i) {
         const std::uint32_t u = bitsOf(args[i]);
-        h = hashCombine(h, isNaNBits(u) ? 0x7fc00000u : u);
+        h = hashCombine(h, isNaNBits(u) ? 0x7fc00000u : (u & 0x7fffffffu) == 0 ? 0u : u);
     }
     return PrngSource(h);
 }

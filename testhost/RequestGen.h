@@ -141,17 +141,38 @@ struct HostEvent {
     std::uint32_t args[15];
 };
 
+// Float comparisons looser than bit for bit, each an explicit choice of the caller.
+struct Looseness {
+    bool nanEqual = false;       // two NaNs are equal whatever their sign and payload
+    bool zeroSignEqual = false;  // +0 equals -0
+};
+// Whether the 32-bit pattern is a NaN.
+inline bool isNaNBits(std::uint32_t u) { return (u & 0x7fffffffu) > 0x7f800000u; }
+// The two float bit patterns equal, or equal under the looseness.
+inline bool floatBitsEqual(std::uint32_t a, std::uint32_t b, const Looseness& l) {
+    if (a == b) return true;
+    if (l.nanEqual && isNaNBits(a) && isNaNBits(b)) return true;
+    return l.zeroSignEqual && (a & 0x7fffffffu) == 0 && (b & 0x7fffffffu) == 0;
+}
+
+// Whether argument i of the event is a float (the flags of getLightSamples are not).
+inline bool isFloatArgument(const HostEvent& e, int i) {
+    return !(i == 0 && e.op == HostOp::GetLightSamples);
+}
+// The events equal, or unequal only in float arguments equal under the looseness.
+bool eventsEqual(const HostEvent& a, const HostEvent& b, const Looseness& l);
+
 // The ordered record of every host call and texture lookup of one shading call. The first
 // kStored events are kept whole; all of them are counted and hashed, once as they are and once
-// with every NaN argument taken as one and the same value.
+// with the float arguments that the looseness makes equal taken as one value.
 class EventLog {
 public:
     static constexpr std::size_t kStored = 4096;
-    EventLog();
+    explicit EventLog(const Looseness& looseness = Looseness());
     void clear() {
         count_ = 0;
         hash_ = 0;
-        nanHash_ = 0;
+        looseHash_ = 0;
     }
     void add(HostOp op, std::uint16_t source, const float* args, int n);
     void addInt(HostOp op, std::int32_t first, const float* args, int n);
@@ -160,25 +181,18 @@ public:
     const HostEvent& operator[](std::size_t i) const { return events_[i]; }
     // Every call the same, every argument the same bit pattern.
     bool operator==(const EventLog& other) const;
-    // The same but that two NaN float arguments count as equal whatever their sign and payload.
-    bool equalUpToNaNs(const EventLog& other) const;
+    // The same but for float arguments equal under this log's looseness.
+    bool equalLoosely(const EventLog& other) const;
+    const Looseness& looseness() const { return looseness_; }
 
 private:
     void push(const HostEvent& e);
+    Looseness looseness_;
     std::vector<HostEvent> events_;
     std::size_t count_ = 0;
     std::uint64_t hash_ = 0;
-    std::uint64_t nanHash_ = 0;
+    std::uint64_t looseHash_ = 0;
 };
-
-// Whether argument i of the event is a float (the flags of getLightSamples are not).
-inline bool isFloatArgument(const HostEvent& e, int i) {
-    return !(i == 0 && e.op == HostOp::GetLightSamples);
-}
-// Whether the 32-bit pattern is a NaN.
-inline bool isNaNBits(std::uint32_t u) { return (u & 0x7fffffffu) > 0x7f800000u; }
-// The events equal, or unequal only in NaN float arguments.
-bool equalUpToNaNs(const HostEvent& a, const HostEvent& b);
 
 class RequestHost;
 

@@ -32,6 +32,7 @@ using testhost::ClassLayout;
 using testhost::EventLog;
 using testhost::GenMode;
 using testhost::HostEvent;
+using testhost::Looseness;
 using testhost::ParamKind;
 using testhost::ParamSlot;
 using testhost::RecordingManager;
@@ -103,26 +104,25 @@ std::string fieldText(const unsigned char* p, std::size_t size, FieldType t) {
     return out + ")";
 }
 
-// The bytes of the field equal, or (with `nanEqual`) unequal only in float words that are NaN
-// on both sides.
+// The bytes of the field equal, or unequal only in float words equal under the looseness.
 bool fieldEqual(const testhost::FieldRange& f, const unsigned char* a, const unsigned char* b,
-                bool nanEqual) {
+                const Looseness& l) {
     if (std::memcmp(a + f.offset, b + f.offset, f.size) == 0) return true;
-    if (!nanEqual || fieldType(f.name) != FieldType::Float || f.size % 4 != 0) return false;
+    if (fieldType(f.name) != FieldType::Float || f.size % 4 != 0) return false;
     for (std::size_t i = 0; i < f.size; i += 4) {
         std::uint32_t wa, wb;
         std::memcpy(&wa, a + f.offset + i, 4);
         std::memcpy(&wb, b + f.offset + i, 4);
-        if (wa != wb && !(testhost::isNaNBits(wa) && testhost::isNaNBits(wb))) return false;
+        if (!testhost::floatBitsEqual(wa, wb, l)) return false;
     }
     return true;
 }
 
-bool statesEqualUpToNaNs(const ShadeState& x, const ShadeState& y) {
+bool statesEqual(const ShadeState& x, const ShadeState& y, const Looseness& l) {
     const auto* a = reinterpret_cast<const unsigned char*>(&x);
     const auto* b = reinterpret_cast<const unsigned char*>(&y);
     for (const testhost::FieldRange& f : testhost::shadeStateFields())
-        if (!fieldEqual(f, a, b, true)) return false;
+        if (!fieldEqual(f, a, b, l)) return false;
     return true;
 }
 
@@ -161,6 +161,7 @@ struct Lane {
 };
 
 struct Outcome {
+    explicit Outcome(const Looseness& l) : logA(l), logB(l) {}
     bool exact = true;    // every bit the same
     bool differs = false;  // different as the run compares (exact, or up to NaNs)
     ShadeState stateA, stateB;
@@ -191,7 +192,11 @@ extern "C" void onFatalSignal(int sig) {
 
 class Run {
 public:
-    explicit Run(const Options& o) : o_(o) {}
+    explicit Run(const Options& o) : o_(o) {
+        loose_.nanEqual = o.nanEqual;
+        loose_.zeroSignEqual = o.zeroSignEqual;
+        loosened_ = o.nanEqual || o.zeroSignEqual;
+    }
     int main();
 
 private:
@@ -210,13 +215,14 @@ private:
     void call(long long index, Lane& lane, Request& req, Outcome& out) const;
     struct Tally {
         explicit Tally(std::size_t slots)
-            : calls(slots, 0), diffs(slots, 0), nanOnly(slots, 0), firstDiff(slots, -1) {}
-        std::vector<long long> calls, diffs, nanOnly, firstDiff;  // by class and method
+            : calls(slots, 0), diffs(slots, 0), loose(slots, 0), firstDiff(slots, -1) {}
+        // By class and method; `loose`: calls equal only under the looseness.
+        std::vector<long long> calls, diffs, loose, firstDiff;
         void add(const Tally& t) {
             for (std::size_t k = 0; k < calls.size(); ++k) {
                 calls[k] += t.calls[k];
                 diffs[k] += t.diffs[k];
-                nanOnly[k] += t.nanOnly[k];
+                loose[k] += t.loose[k];
                 if (t.firstDiff[k] >= 0 && (firstDiff[k] < 0 || t.firstDiff[k] < firstDiff[k]))
                     firstDiff[k] = t.firstDiff[k];
             }
@@ -228,6 +234,8 @@ private:
     std::string replayCommand(long long index) const;
 
     const Options& o_;
+    Looseness loose_;
+    bool loosened_ = false;
     Side a_, b_;
     std::vector<ClassSlot> classes_;
     std::atomic<long long> next_{0};
@@ -378,15 +386,15 @@ void Run::call(long long index, Lane& lane, Request& req, Outcome& out) const {
 
     out.exact = std::memcmp(&out.stateA, &out.stateB, sizeof(ShadeState)) == 0 &&
                 out.logA == out.logB;
-    out.differs = !out.exact && !(o_.nanEqual && statesEqualUpToNaNs(out.stateA, out.stateB) &&
-                                  out.logA.equalUpToNaNs(out.logB));
+    out.differs = !out.exact && !(loosened_ && statesEqual(out.stateA, out.stateB, loose_) &&
+                                  out.logA.equalLoosely(out.logB));
 }
 
 void Run::worker(Tally& tally) {
     constexpr long long kChunk = 256;
     std::vector<std::unique_ptr<Lane>> lanes(classes_.size());
     Request req;
-    auto out = std::make_unique<Outcome>();
+    auto out = std::make_unique<Outcome>(loose_);
     for (;;) {
         const long long start = next_.fetch_add(kChunk);
         if (start >= total_ || start > firstDiff_.load()) return;
@@ -398,7 +406,7 @@ void Run::worker(Tally& tally) {
             call(i, *lanes[ci], req, *out);
             const std::size_t slot = ci * kMaxMethods + static_cast<std::size_t>(req.method);
             ++tally.calls[slot];
-            if (!out->exact && !out->differs) ++tally.nanOnly[slot];
+            if (!out->exact && !out->differs) ++tally.loose[slot];
             if (!out->differs) continue;
             if (tally.diffs[slot]++ == 0) tally.firstDiff[slot] = i;
             if (o_.keepGoing) continue;
@@ -415,6 +423,7 @@ std::string Run::replayCommand(long long index) const {
     cmd += std::string(" --mode ") +
            (o_.mode == RunMode::Tame ? "tame" : o_.mode == RunMode::Hostile ? "hostile" : "both");
     if (o_.nanEqual) cmd += " --nan-equal";
+    if (o_.zeroSignEqual) cmd += " --zero-sign-equal";
     if (o_.quietNaNs) cmd += " --quiet-nans";
     if (!o_.classes.empty()) {
         cmd += " --class ";
@@ -476,7 +485,7 @@ bool Run::report(long long index, bool full) {
     const ClassSlot& c = classOf(index);
     std::unique_ptr<Lane> lane = makeLane(c);
     Request req;
-    auto out = std::make_unique<Outcome>();
+    auto out = std::make_unique<Outcome>(loose_);
     call(index, *lane, req, *out);
     const char* method = c.layout.methods[static_cast<std::size_t>(req.method)].name;
     if (full) printRequest(c.layout, req);
@@ -494,11 +503,11 @@ bool Run::report(long long index, bool full) {
     // The host calls and texture lookups, in order.
     const EventLog& la = out->logA;
     const EventLog& lb = out->logB;
-    if (!(o_.nanEqual ? la.equalUpToNaNs(lb) : la == lb)) {
+    if (!(loosened_ ? la.equalLoosely(lb) : la == lb)) {
         std::size_t k = 0;
         const std::size_t stored = std::min(la.stored(), lb.stored());
         while (k < stored && (std::memcmp(&la[k], &lb[k], sizeof(HostEvent)) == 0 ||
-                              (o_.nanEqual && testhost::equalUpToNaNs(la[k], lb[k]))))
+                              testhost::eventsEqual(la[k], lb[k], loose_)))
             ++k;
         std::printf("  host calls: %zu / %zu; first difference at host call %zu\n", la.count(),
                     lb.count(), k);
@@ -539,7 +548,7 @@ bool Run::report(long long index, bool full) {
     const auto* sb = reinterpret_cast<const unsigned char*>(&out->stateB);
     int shown = 0;
     for (const testhost::FieldRange& f : testhost::shadeStateFields()) {
-        if (fieldEqual(f, sa, sb, o_.nanEqual)) continue;
+        if (fieldEqual(f, sa, sb, loose_)) continue;
         std::size_t at = 0;
         while (sa[f.offset + at] == sb[f.offset + at]) ++at;
         const FieldType t = fieldType(f.name);
@@ -590,10 +599,10 @@ int Run::main() {
 
     Tally sum(slots);
     for (const Tally& t : tallies) sum.add(t);
-    long long made = 0, nanOnly = 0, differing = 0;
+    long long made = 0, loose = 0, differing = 0;
     for (std::size_t k = 0; k < slots; ++k) {
         made += sum.calls[k];
-        nanOnly += sum.nanOnly[k];
+        loose += sum.loose[k];
         differing += sum.diffs[k];
     }
     if (!o_.quiet) {
@@ -614,15 +623,15 @@ int Run::main() {
                 "threads\n",
                 made, classes_.size(), mode, static_cast<unsigned long long>(o_.seed), seconds,
                 threads);
-    if (o_.nanEqual) {
-        std::printf("bitdiff: NaNs compared as equal whatever their sign and payload (--nan-equal): "
-                    "%lld calls differed only there\n",
-                    nanOnly);
+    if (loosened_) {
+        std::printf("bitdiff: compared with%s%s: %lld calls differed only there\n",
+                    o_.nanEqual ? " --nan-equal (NaNs equal whatever their sign and payload)" : "",
+                    o_.zeroSignEqual ? " --zero-sign-equal (+0 equal to -0)" : "", loose);
         for (std::size_t k = 0; k < slots && !o_.quiet; ++k) {
-            if (sum.nanOnly[k] == 0) continue;
+            if (sum.loose[k] == 0) continue;
             std::printf("  %-32s %-12s %lld\n", classes_[k / kMaxMethods].entry.name.c_str(),
                         classes_[k / kMaxMethods].layout.methods[k % kMaxMethods].name,
-                        sum.nanOnly[k]);
+                        sum.loose[k]);
         }
     }
     if (o_.keepGoing && differing > 0) {

@@ -25,6 +25,8 @@ struct Options {
     // texture coordinate) count as equal whatever their sign and payload; every other bit still
     // counts. The calls that differed only so are counted and reported.
     bool nanEqual = false;
+    // +0 and -0 in a float position count as equal; counted and reported like --nan-equal.
+    bool zeroSignEqual = false;
     // Hostile requests and answers carry quiet NaNs only (see GenOptions::signallingNaNs).
     bool quietNaNs = false;
     // Runs every call and tallies the differing ones by class and method.

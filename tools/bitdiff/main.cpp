@@ -42,6 +42,8 @@ void usage(std::FILE* out) {
         "                       argument of a host call, a texture coordinate) count as equal\n"
         "                       whatever their sign and payload; every other bit still counts.\n"
         "                       The calls that differed only there are counted and listed.\n"
+        "  --zero-sign-equal    +0 and -0 in a float position count as equal; counted and\n"
+        "                       listed the same way\n"
         "  --quiet-nans         hostile requests and host answers carry quiet NaNs only\n"
         "Call INDEX shades class INDEX mod C of the C selected classes; in mode both, rounds of C\n"
         "calls alternate between tame and hostile requests, starting tame.\n");
@@ -110,6 +112,8 @@ int main(int argc, char** argv) {
             o.quiet = true;
         } else if (a == "--nan-equal") {
             o.nanEqual = true;
+        } else if (a == "--zero-sign-equal") {
+            o.zeroSignEqual = true;
         } else if (a == "--quiet-nans") {
             o.quietNaNs = true;
         } else if (a == "--keep-going") {
