@@ -627,7 +627,7 @@ int Run::main() {
         std::printf("bitdiff: compared with%s%s: %lld calls differed only there\n",
                     o_.nanEqual ? " --nan-equal (NaNs equal whatever their sign and payload)" : "",
                     o_.zeroSignEqual ? " --zero-sign-equal (+0 equal to -0)" : "", loose);
-        for (std::size_t k = 0; k < slots && !o_.quiet; ++k) {
+        for (std::size_t k = 0; k < slots; ++k) {
             if (sum.loose[k] == 0) continue;
             std::printf("  %-32s %-12s %lld\n", classes_[k / kMaxMethods].entry.name.c_str(),
                         classes_[k / kMaxMethods].layout.methods[k % kMaxMethods].name,
