@@ -213,6 +213,12 @@ private:
     std::unique_ptr<Lane> makeLane(const ClassSlot& c) const;
     // Decodes call `index` into `req` and shades it through both builds.
     void call(long long index, Lane& lane, Request& req, Outcome& out) const;
+    // Shades the request through both builds and compares.
+    void shade(const ClassSlot& c, Lane& lane, const Request& req, Outcome& out) const;
+    // Makes the differing request of call `index` smaller while it still differs: each
+    // parameter back to its default (samplers unbound), each input of the record back to the
+    // plain hit of the stand-in host, the light records cut; prints what is left.
+    void minimize(long long index);
     struct Tally {
         explicit Tally(std::size_t slots)
             : calls(slots, 0), diffs(slots, 0), loose(slots, 0), firstDiff(slots, -1) {}
@@ -364,10 +370,14 @@ void Run::call(long long index, Lane& lane, Request& req, Outcome& out) const {
     testhost::GenOptions gen;
     gen.signallingNaNs = !o_.quietNaNs;
     testhost::decodeRequest(bytes, c.layout, modeOf(index), req, gen);
+    t_index = index;
+    shade(c, lane, req, out);
+}
+
+void Run::shade(const ClassSlot& c, Lane& lane, const Request& req, Outcome& out) const {
     const testhost::ShadingMethod& m = c.layout.methods[static_cast<std::size_t>(req.method)];
     t_class = c.entry.name.c_str();
     t_method = m.name;
-    t_index = index;
 
     // Parameters re-written on each call, through each instance's own registered addresses.
     lane.host->applyParameters(req, lane.addressesA);
@@ -479,6 +489,96 @@ void Run::printRequest(const ClassLayout& layout, const Request& req) const {
     std::printf("  answer salt 0x%016llx\n", static_cast<unsigned long long>(req.answerSalt));
 }
 
+void Run::minimize(long long index) {
+    const ClassSlot& c = classOf(index);
+    std::unique_ptr<Lane> lane = makeLane(c);
+    Request req;
+    auto out = std::make_unique<Outcome>(loose_);
+    call(index, *lane, req, *out);
+    if (!out->differs) {
+        std::printf("call %lld does not differ\n", index);
+        return;
+    }
+    auto stillDiffers = [&](const Request& r) {
+        shade(c, *lane, r, *out);
+        return out->differs;
+    };
+    Request trial = req;
+    for (const ParamSlot& p : c.layout.params) {
+        unsigned char* v = trial.values.data() + p.valueOffset;
+        std::vector<unsigned char> keep(v, v + p.size);
+        bool bound = false;
+        if (p.sampler >= 0) {
+            bound = trial.samplers[static_cast<std::size_t>(p.sampler)].bound;
+            trial.samplers[static_cast<std::size_t>(p.sampler)].bound = false;
+            const std::int32_t none = TEXTURE_ID_NONE;
+            std::memcpy(v + 8, &none, sizeof none);
+        } else {
+            std::memcpy(v, p.defaults, p.size);
+        }
+        if (stillDiffers(trial)) continue;
+        std::memcpy(v, keep.data(), p.size);
+        if (p.sampler >= 0) trial.samplers[static_cast<std::size_t>(p.sampler)].bound = bound;
+    }
+    const ShadeState plain = testhost::makeState();
+    auto* st = reinterpret_cast<unsigned char*>(&trial.state);
+    const auto* pl = reinterpret_cast<const unsigned char*>(&plain);
+    for (const testhost::FieldRange& f : testhost::shadeStateFields()) {
+        if (std::memcmp(st + f.offset, pl + f.offset, f.size) == 0) continue;
+        std::vector<unsigned char> keep(st + f.offset, st + f.offset + f.size);
+        std::memcpy(st + f.offset, pl + f.offset, f.size);
+        if (!stillDiffers(trial)) std::memcpy(st + f.offset, keep.data(), f.size);
+    }
+    while (trial.lightCount > 0) {
+        --trial.lightCount;
+        if (!stillDiffers(trial)) {
+            ++trial.lightCount;
+            break;
+        }
+    }
+    std::printf("smallest request found for call %lld (class %s, method %s); parameters not "
+                "listed hold their defaults, record inputs not listed the plain hit of "
+                "testhost::makeState():\n",
+                index, c.entry.name.c_str(),
+                c.layout.methods[static_cast<std::size_t>(trial.method)].name);
+    for (const testhost::FieldRange& f : testhost::shadeStateFields()) {
+        if (std::memcmp(st + f.offset, pl + f.offset, f.size) == 0) continue;
+        std::printf("  record %-18s %s\n", f.name,
+                    fieldText(st + f.offset, f.size, fieldType(f.name)).c_str());
+    }
+    for (const ParamSlot& p : c.layout.params) {
+        const unsigned char* v = trial.values.data() + p.valueOffset;
+        if (p.sampler >= 0) {
+            if (trial.samplers[static_cast<std::size_t>(p.sampler)].bound)
+                std::printf("  parameter %-28s bound\n", p.name.c_str());
+            continue;
+        }
+        if (std::memcmp(v, p.defaults, p.size) == 0) continue;
+        const FieldType t = p.kind == ParamKind::Int    ? FieldType::Int
+                            : p.kind == ParamKind::Bool ? FieldType::Bytes
+                                                        : FieldType::Float;
+        std::printf("  parameter %-28s %s\n", p.name.c_str(), fieldText(v, p.size, t).c_str());
+    }
+    std::printf("  light records: %d of the request's\n", trial.lightCount);
+    std::printf("  host answers: hashed from the request's salt 0x%016llx (%s, hostility %d/16)\n",
+                static_cast<unsigned long long>(trial.answerSalt), testhost::modeName(trial.mode),
+                trial.hostility);
+    shade(c, *lane, trial, *out);
+    const ShadeState& a = out->stateA;
+    const ShadeState& b = out->stateB;
+    for (const testhost::FieldRange& f : testhost::shadeStateFields()) {
+        const auto* sa = reinterpret_cast<const unsigned char*>(&a);
+        const auto* sb = reinterpret_cast<const unsigned char*>(&b);
+        if (fieldEqual(f, sa, sb, loose_)) continue;
+        std::printf("  differs in %s:\n    A %s\n    B %s\n", f.name,
+                    fieldText(sa + f.offset, f.size, fieldType(f.name)).c_str(),
+                    fieldText(sb + f.offset, f.size, fieldType(f.name)).c_str());
+    }
+    if (!(loosened_ ? out->logA.equalLoosely(out->logB) : out->logA == out->logB))
+        std::printf("  differs in the host calls (%zu / %zu calls)\n", out->logA.count(),
+                    out->logB.count());
+}
+
 // Prints what differs in call `index`; with `full`, the request and every difference. True when
 // something differs.
 bool Run::report(long long index, bool full) {
@@ -582,7 +682,11 @@ int Run::main() {
         }
     }
 
-    if (o_.replay >= 0) return report(o_.replay, true) ? 1 : 0;
+    if (o_.replay >= 0) {
+        const bool differs = report(o_.replay, true);
+        if (differs && o_.minimize) minimize(o_.replay);
+        return differs ? 1 : 0;
+    }
 
     total_ = totalCalls();
     int threads = o_.threads > 0 ? o_.threads : static_cast<int>(std::thread::hardware_concurrency());

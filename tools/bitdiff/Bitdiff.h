@@ -20,6 +20,7 @@ struct Options {
     RunMode mode = RunMode::Both;
     int threads = 0;        // 0: every core
     long long replay = -1;  // the one call to run and print, or -1
+    bool minimize = false;  // with replay: cut the request down while it still differs
     bool quiet = false;
     // Two NaNs in a float position (a ShadeState float, a float argument of a host call or a
     // texture coordinate) count as equal whatever their sign and payload; every other bit still

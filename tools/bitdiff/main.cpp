@@ -36,6 +36,9 @@ void usage(std::FILE* out) {
         "  --threads N          worker threads (default: every core)\n"
         "  --replay INDEX       run only call INDEX (same seed, mode and classes as the run it\n"
         "                       came from) and print its request and both results\n"
+        "  --minimize           with --replay: cut the request down (parameters to their\n"
+        "                       defaults, record inputs to a plain hit, fewer light records)\n"
+        "                       while it still differs, and print what is left\n"
         "  --quiet              no table of calls per class and method\n"
         "  --keep-going         run every call; tally the differing ones by class and method\n"
         "  --nan-equal          two NaNs in a float position (a ShadeState float, a float\n"
@@ -108,6 +111,8 @@ int main(int argc, char** argv) {
             o.threads = static_cast<int>(n);
         } else if (a == "--replay" && parseCount(value(), n)) {
             o.replay = n;
+        } else if (a == "--minimize") {
+            o.minimize = true;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--nan-equal") {
