@@ -56,7 +56,7 @@ public:
                 return fromBits(sign | 0x7f800000u);  // +-infinity
             case 3:
                 return fromBits(sign);  // +-0
-            case 4:  // denormal
+            case 4:                     // denormal
                 return fromBits(sign | ((b_.nextU32() & 0x007fffffu) | 1u));
             case 5:  // huge
                 return fromBits(sign | static_cast<std::uint32_t>(b_.nextIntIn(0xe0, 0xfe)) << 23 |
@@ -143,8 +143,8 @@ public:
                 return Vec3f{hostileFloat(-1.0f, 1.0f), hostileFloat(-1.0f, 1.0f),
                              hostileFloat(-1.0f, 1.0f)};
             case 4: {  // a few ulps off unit length
-                const float k = fromBits(0x3f800000u + static_cast<std::uint32_t>(
-                                                           b_.nextIntIn(-4, 4)));
+                const float k =
+                    fromBits(0x3f800000u + static_cast<std::uint32_t>(b_.nextIntIn(-4, 4)));
                 return Vec3f{u.x * k, u.y * k, u.z * k};
             }
             default:
@@ -420,8 +420,9 @@ void decodeRequest(ByteSource& bytes, const ClassLayout& layout, GenMode mode, R
     if (draw.hostileNow()) {
         // Counts from 2^24 on, and an infinite one (whose every plane reads back the count row
         // at u = 0), can make the test a loop of 2^24 lookups: rare, so a run stays fast.
-        const float kLong[] = {std::numeric_limits<float>::infinity(), 16777216.0f, 16777218.0f,
-                               33554432.0f, 1.0e30f, std::numeric_limits<float>::max()};
+        const float kLong[] = {
+            std::numeric_limits<float>::infinity(), 16777216.0f, 16777218.0f, 33554432.0f, 1.0e30f,
+            std::numeric_limits<float>::max()};
         const float kShort[] = {0.0f,
                                 fromBits(0x7fc00000u | (bytes.nextU32() & 0x003fffffu)),
                                 fromBits(0xffc00000u | (bytes.nextU32() & 0x003fffffu)),
@@ -863,7 +864,8 @@ void ClipTableTexture::lookup(Vec4f& out, float u) {
         out = Vec4f{0.0f, 0.0f, 0.0f, 1.0f};
         return;
     }
-    PrngSource src = host->answer(HostOp::LookupClipTable, static_cast<std::uint32_t>(c.salt), &u, 1);
+    PrngSource src =
+        host->answer(HostOp::LookupClipTable, static_cast<std::uint32_t>(c.salt), &u, 1);
     Draw d(src, host->request());
     const Vec3f n = d.direction();
     out = Vec4f{n.x, n.y, n.z, d.value(-2.0f, 2.0f)};

@@ -92,7 +92,7 @@ struct Request {
     // In hostile mode, the chance in 16 that a value is drawn hostile rather than tame.
     int hostility = 0;
     bool signallingNaNs = true;  // GenOptions::signallingNaNs
-    int method = 0;  // index into ClassLayout::methods
+    int method = 0;              // index into ClassLayout::methods
     ShadeState state;
     std::vector<unsigned char> values;  // each parameter's bytes at its valueOffset
     std::vector<SamplerBinding> samplers;

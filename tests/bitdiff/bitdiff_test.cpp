@@ -46,7 +46,8 @@ std::vector<unsigned char> readFile(const std::string& path) {
 std::string writeCopy(const std::vector<unsigned char>& bytes, const std::string& name) {
     const std::string path = ::testing::TempDir() + name + "." + std::to_string(getpid()) + ".so";
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
@@ -98,8 +99,7 @@ TEST(Bitdiff, TwoLoadsOfOneBuildDoNotDiffer) {
         EXPECT_EQ(r.status, 0) << r.output;
         const std::string summary = "bitdiff: 40000 calls over " +
                                     std::to_string(testhost::listedClasses().size()) + " classes";
-        EXPECT_NE(r.output.find(summary), std::string::npos)
-            << r.output;
+        EXPECT_NE(r.output.find(summary), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("no difference"), std::string::npos) << r.output;
         // Every method of every class was driven: the table has no zero count.
         EXPECT_EQ(r.output.find(" 0\n"), std::string::npos) << r.output;
@@ -119,7 +119,9 @@ TEST(Bitdiff, OneUlpInTheWardLobeNormalisationIsCaught) {
     EXPECT_EQ(r.status, 1) << r.output;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(
-        r.output, m, std::regex(R"(DIFFERENCE at call (\d+) \(seed 1, tame request\): class (\S+), method (\S+))")))
+        r.output, m,
+        std::regex(
+            R"(DIFFERENCE at call (\d+) \(seed 1, tame request\): class (\S+), method (\S+))")))
         << r.output;
     // Only the physically based materials evaluate that lobe.
     EXPECT_EQ(m[2].str().rfind("vexa_quor_Mtl_", 0), 0u) << r.output;
@@ -129,8 +131,8 @@ TEST(Bitdiff, OneUlpInTheWardLobeNormalisationIsCaught) {
 
     // The replay of that call finds the same difference; classes that never use the constant
     // see none.
-    const Result replay = bitdiff("'" OXA_LIBRARY_PATH "' '" + patched +
-                                  "' --mode tame --replay " + m[1].str());
+    const Result replay =
+        bitdiff("'" OXA_LIBRARY_PATH "' '" + patched + "' --mode tame --replay " + m[1].str());
     EXPECT_EQ(replay.status, 1) << replay.output;
     EXPECT_NE(replay.output.find("class " + m[2].str() + ", method " + m[3].str()),
               std::string::npos)

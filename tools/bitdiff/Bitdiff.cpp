@@ -162,7 +162,7 @@ struct Lane {
 
 struct Outcome {
     explicit Outcome(const Looseness& l) : logA(l), logB(l) {}
-    bool exact = true;    // every bit the same
+    bool exact = true;     // every bit the same
     bool differs = false;  // different as the run compares (exact, or up to NaNs)
     ShadeState stateA, stateB;
     EventLog logA, logB;
@@ -317,8 +317,9 @@ bool Run::compareRegistrations() {
                       testhost::kindName(p.kind) + " at " + std::to_string(p.offset) + " / " +
                       q.name + " " + testhost::kindName(q.kind) + " at " + std::to_string(q.offset);
             else if (std::memcmp(p.defaults, q.defaults, p.size) != 0)
-                why = "default of " + p.name + ": " + fieldText(p.defaults, p.size, FieldType::Float) +
-                      " / " + fieldText(q.defaults, q.size, FieldType::Float);
+                why = "default of " + p.name + ": " +
+                      fieldText(p.defaults, p.size, FieldType::Float) + " / " +
+                      fieldText(q.defaults, q.size, FieldType::Float);
         }
         for (std::size_t k = 0; why.empty() && k < c.layout.vertexInputs.size(); ++k) {
             const auto& p = c.layout.vertexInputs[k];
@@ -349,7 +350,7 @@ GenMode Run::modeOf(long long index) const {
             break;
     }
     return (index / static_cast<long long>(classes_.size())) % 2 == 0 ? GenMode::Tame
-                                                                        : GenMode::Hostile;
+                                                                      : GenMode::Hostile;
 }
 
 std::unique_ptr<Lane> Run::makeLane(const ClassSlot& c) const {
@@ -394,8 +395,8 @@ void Run::shade(const ClassSlot& c, Lane& lane, const Request& req, Outcome& out
     m.call(lane.b.get(), lane.host.get(), out.stateB);
     t_side = '?';
 
-    out.exact = std::memcmp(&out.stateA, &out.stateB, sizeof(ShadeState)) == 0 &&
-                out.logA == out.logB;
+    out.exact =
+        std::memcmp(&out.stateA, &out.stateB, sizeof(ShadeState)) == 0 && out.logA == out.logB;
     out.differs = !out.exact && !(loosened_ && statesEqual(out.stateA, out.stateB, loose_) &&
                                   out.logA.equalLoosely(out.logB));
 }
@@ -430,8 +431,9 @@ void Run::worker(Tally& tally) {
 
 std::string Run::replayCommand(long long index) const {
     std::string cmd = "bitdiff " + a_.path + " " + b_.path + " --seed " + std::to_string(o_.seed);
-    cmd += std::string(" --mode ") +
-           (o_.mode == RunMode::Tame ? "tame" : o_.mode == RunMode::Hostile ? "hostile" : "both");
+    cmd += std::string(" --mode ") + (o_.mode == RunMode::Tame      ? "tame"
+                                      : o_.mode == RunMode::Hostile ? "hostile"
+                                                                    : "both");
     if (o_.nanEqual) cmd += " --nan-equal";
     if (o_.zeroSignEqual) cmd += " --zero-sign-equal";
     if (o_.quietNaNs) cmd += " --quiet-nans";
@@ -448,7 +450,8 @@ void Run::printRequest(const ClassLayout& layout, const Request& req) const {
     std::printf("  ShadeState inputs:\n");
     for (const testhost::FieldRange& f : testhost::shadeStateFields()) {
         bool poisoned = true;
-        for (std::size_t i = 0; i < f.size; ++i) poisoned = poisoned && s[f.offset + i] == testhost::kPoison;
+        for (std::size_t i = 0; i < f.size; ++i)
+            poisoned = poisoned && s[f.offset + i] == testhost::kPoison;
         if (poisoned) continue;
         std::printf("    %-18s %s\n", f.name,
                     fieldText(s + f.offset, f.size, fieldType(f.name)).c_str());
@@ -469,22 +472,22 @@ void Run::printRequest(const ClassLayout& layout, const Request& req) const {
         } else if (p.kind == ParamKind::Bool) {
             text = v[0] ? "true" : "false";
         } else {
-            text = fieldText(v, p.size, p.kind == ParamKind::Int ? FieldType::Int : FieldType::Float);
+            text =
+                fieldText(v, p.size, p.kind == ParamKind::Int ? FieldType::Int : FieldType::Float);
         }
         std::printf("    %-28s %s\n", p.name.c_str(), text.c_str());
     }
     std::printf("  light records: %d\n", req.lightCount);
     for (int i = 0; i < req.lightCount; ++i) {
         const LightSample& l = req.lights[i];
-        std::printf("    %d: direction %s weight %s radiance %s kind %d\n", i,
-                    fieldText(reinterpret_cast<const unsigned char*>(&l.direction), 12,
-                              FieldType::Float)
-                        .c_str(),
-                    floatText(bitsOf(l.weight)).c_str(),
-                    fieldText(reinterpret_cast<const unsigned char*>(&l.radiance), 12,
-                              FieldType::Float)
-                        .c_str(),
-                    l.kind);
+        std::printf(
+            "    %d: direction %s weight %s radiance %s kind %d\n", i,
+            fieldText(reinterpret_cast<const unsigned char*>(&l.direction), 12, FieldType::Float)
+                .c_str(),
+            floatText(bitsOf(l.weight)).c_str(),
+            fieldText(reinterpret_cast<const unsigned char*>(&l.radiance), 12, FieldType::Float)
+                .c_str(),
+            l.kind);
     }
     std::printf("  answer salt 0x%016llx\n", static_cast<unsigned long long>(req.answerSalt));
 }
@@ -536,11 +539,11 @@ void Run::minimize(long long index) {
             break;
         }
     }
-    std::printf("smallest request found for call %lld (class %s, method %s); parameters not "
-                "listed hold their defaults, record inputs not listed the plain hit of "
-                "testhost::makeState():\n",
-                index, c.entry.name.c_str(),
-                c.layout.methods[static_cast<std::size_t>(trial.method)].name);
+    std::printf(
+        "smallest request found for call %lld (class %s, method %s); parameters not "
+        "listed hold their defaults, record inputs not listed the plain hit of "
+        "testhost::makeState():\n",
+        index, c.entry.name.c_str(), c.layout.methods[static_cast<std::size_t>(trial.method)].name);
     for (const testhost::FieldRange& f : testhost::shadeStateFields()) {
         if (std::memcmp(st + f.offset, pl + f.offset, f.size) == 0) continue;
         std::printf("  record %-18s %s\n", f.name,
@@ -689,7 +692,8 @@ int Run::main() {
     }
 
     total_ = totalCalls();
-    int threads = o_.threads > 0 ? o_.threads : static_cast<int>(std::thread::hardware_concurrency());
+    int threads =
+        o_.threads > 0 ? o_.threads : static_cast<int>(std::thread::hardware_concurrency());
     threads = std::max(1, std::min<int>(threads, 256));
     const std::size_t slots = classes_.size() * kMaxMethods;
     std::vector<Tally> tallies(static_cast<std::size_t>(threads), Tally(slots));
@@ -723,10 +727,10 @@ int Run::main() {
     const char* mode = o_.mode == RunMode::Tame      ? "tame"
                        : o_.mode == RunMode::Hostile ? "hostile"
                                                      : "tame and hostile";
-    std::printf("bitdiff: %lld calls over %zu classes (%s requests, seed %llu) in %.1f s on %d "
-                "threads\n",
-                made, classes_.size(), mode, static_cast<unsigned long long>(o_.seed), seconds,
-                threads);
+    std::printf(
+        "bitdiff: %lld calls over %zu classes (%s requests, seed %llu) in %.1f s on %d "
+        "threads\n",
+        made, classes_.size(), mode, static_cast<unsigned long long>(o_.seed), seconds, threads);
     if (loosened_) {
         std::printf("bitdiff: compared with%s%s: %lld calls differed only there\n",
                     o_.nanEqual ? " --nan-equal (NaNs equal whatever their sign and payload)" : "",
@@ -743,7 +747,8 @@ int Run::main() {
         std::printf("  %-32s %-12s %10s  %s\n", "class", "method", "differing", "first call");
         for (std::size_t k = 0; k < slots; ++k) {
             if (sum.diffs[k] == 0) continue;
-            std::printf("  %-32s %-12s %10lld  %lld\n", classes_[k / kMaxMethods].entry.name.c_str(),
+            std::printf("  %-32s %-12s %10lld  %lld\n",
+                        classes_[k / kMaxMethods].entry.name.c_str(),
                         classes_[k / kMaxMethods].layout.methods[k % kMaxMethods].name,
                         sum.diffs[k], sum.firstDiff[k]);
         }

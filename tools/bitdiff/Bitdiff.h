@@ -14,8 +14,8 @@ struct Options {
     std::string libraryA;
     std::string libraryB;
     std::uint64_t seed = 1;
-    long long calls = 100000;    // in all
-    long long callsPerClass = 0;  // when set, instead of `calls`
+    long long calls = 100000;          // in all
+    long long callsPerClass = 0;       // when set, instead of `calls`
     std::vector<std::string> classes;  // empty: every listed class
     RunMode mode = RunMode::Both;
     int threads = 0;        // 0: every core

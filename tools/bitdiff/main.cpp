@@ -89,8 +89,8 @@ int main(int argc, char** argv) {
             std::size_t from = 0;
             while (from <= list.size()) {
                 const std::size_t comma = list.find(',', from);
-                const std::string name =
-                    list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+                const std::string name = list.substr(
+                    from, comma == std::string::npos ? std::string::npos : comma - from);
                 if (!name.empty()) o.classes.push_back(name);
                 if (comma == std::string::npos) break;
                 from = comma + 1;
