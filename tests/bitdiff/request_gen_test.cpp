@@ -102,7 +102,8 @@ bool finiteFloats(const unsigned char* p, std::size_t n) {
 }
 
 bool unit(const Vec3f& v) {
-    const double x = v.x, y = v.y, z = v.z;
+    const double x = static_cast<double>(v.x), y = static_cast<double>(v.y),
+                 z = static_cast<double>(v.z);
     return std::fabs(std::sqrt(x * x + y * y + z * z) - 1.0) < 1e-6;
 }
 
