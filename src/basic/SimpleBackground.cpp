@@ -97,12 +97,14 @@ Vec3f SimpleBackground::f_reversePhotographicToneMapping(IShaderAPI*, const Shad
     const float invSaturation = 1.0f / u_tm_saturation;
     for (float& ch : c) ch = (ch - m) * invSaturation;
 
-    // 6. Burnt highlights; a channel of exactly 0 stays 0.
+    // 6. Burnt highlights; a channel of exactly 0 stays 0. A channel made negative by a
+    // saturation below 1 can leave h^2 + beta below 0: its root is taken as 0.
     for (float& ch : c) {
         if (ch == 0.0f) continue;
         const float beta = ch * u_tm_burnHighlightsInv;
         const float h = ((1.0f / ch - 1.0f) * 0.5f) * beta;
-        ch = sqrtf(h * h + beta) - h;
+        const float q = h * h + beta;
+        ch = sqrtf(q < 0.0f ? 0.0f : q) - h;
     }
 
     // 7. Vignetting: the cosine of the pixel's ray with the optical axis, to the exponent. Here

@@ -42,10 +42,11 @@ enum class ShadowMapping { Cube, Perspective };
 // multiply by 1 / d. The two give different roundings, so each light keeps its own.
 enum class FalloffOrder { Quotient, Reciprocal };
 
-// A shaping factor of 0 gives no light at any distance; at d = 0 the plain division would turn
-// it into 0 x infinity.
+// At a falloff divisor d of 0 (the light's own point, or an "exponentUnitsMultiplier" of 0) the
+// light gives no light, as a shaping factor of 0 gives none at any distance: the plain division
+// would give infinity, and 0 x infinity in every channel of the colour that is 0.
 inline float falloffScale(FalloffOrder order, float F, float d) {
-    if (F == 0.0f && d == 0.0f) return 0.0f;
+    if (d == 0.0f) return 0.0f;
     return order == FalloffOrder::Quotient ? F / d : 1.0f / d;
 }
 

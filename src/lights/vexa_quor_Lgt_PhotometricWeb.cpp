@@ -65,11 +65,7 @@ Vec2f vexa_quor_Lgt_PhotometricWeb::webMapUv(const Vec3f& D, const WebFrame& fra
         z = -z;
         // The turn of (y, z) can carry z a few parts in 10^7 of |y| past 1, where acosf gives no
         // number; inside [-1, 1] this changes nothing.
-        if (z > 1.0f) {
-            z = 1.0f;
-        } else if (z < -1.0f) {
-            z = -1.0f;
-        }
+        z = clampSigned(z);
     } else if (type == 3) {
         turn(x, y, PI);
     }

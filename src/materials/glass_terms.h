@@ -81,6 +81,8 @@ inline float D(const Vec3f& H, float a2) {
     const float c2 = H.z * H.z;
     const float c4 = c2 * c2;
     const float q = (1.0f - c2) / c2 + a2;
+    // A width of 0 is a delta lobe, carried by the traced rays: 0 here, as for every other H.
+    if (q == 0.0f && a2 == 0.0f) return 0.0f;
     return a2 / ((c4 * PI) * (q * q));
 }
 

@@ -54,7 +54,10 @@ float segmentCoverage(const Vec2f& f, const Vec2f& A, const Vec2f& B, float h, f
     const float e = distance(f, nearest);
     if (e < lo) return 1.0f;
     if (e >= h) return 0.0f;
-    return 1.0f - smoothstep((e - lo) / (h - lo));
+    const float c = 1.0f - smoothstep((e - lo) / (h - lo));
+    // A coverage that is not a number (a lattice of zero period) counts as none: a hole, as the
+    // circle patterns give at that setting.
+    return c == c ? c : 0.0f;
 }
 
 }  // namespace

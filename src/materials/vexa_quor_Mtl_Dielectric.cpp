@@ -177,7 +177,9 @@ void vexa_quor_Mtl_Dielectric::f_calculateColors(
         eta = u_ior / iorTransmitted;
         const float c = fabsf(dot(I, Nf));
         const float k = eta * eta * (c * c - 1.0f) + 1.0f;
-        totalInternal = k <= 1e-6f;
+        // A k that is not a number (an index of 0 met head-on) is total internal reflection, as
+        // at every other angle of that setting.
+        totalInternal = !(k > 1e-6f);
     }
 
     // 6. Roughness.
@@ -214,7 +216,8 @@ void vexa_quor_Mtl_Dielectric::f_calculateColors(
     } else {
         const float c = fabsf(dot(I, Nf));
         const float k = eta * eta * (c * c - 1.0f) + 1.0f;
-        if (!(k <= 1e-6f)) {
+        // No refracted direction where k is not a number, as where it is not positive.
+        if (k > 1e-6f) {
             const float b = eta * c - sqrtf(k);
             dir = Vec3f{eta * I.x + b * Nf.x, eta * I.y + b * Nf.y, eta * I.z + b * Nf.z};
         }
@@ -308,7 +311,9 @@ void vexa_quor_Mtl_Dielectric::sample(IShaderAPI* api, ShadeState& state) const 
     if (refract) {
         const float eta = n1 / n2;
         const float k = eta * eta * (c * c - 1.0f) + 1.0f;
-        if (k < 0.0f) {
+        // A k that is not a number (an index of 0 met head-on) is total internal reflection, as
+        // at every other angle of that setting.
+        if (!(k >= 0.0f)) {
             if (!reflectAllowed) {
                 state.scatterType = SCATTER_INVALID;
                 return;

@@ -102,10 +102,15 @@ void vexa_quor_Mtl_Glazing::sample(IShaderAPI* api, ShadeState& state) const {
     }
     state.scatterInvPdf = 1.0f;
 
-    // No frame, no bend: bsdf * cos * invPdf is w times the colour. Unguarded at c = 0.
+    // No frame, no bend: bsdf * cos * invPdf is w times the colour.
     const Vec3f& I = state.rayDir;
     const Vec3f& N = state.normal;
     const float c = -dot(I, N);
+    if (c == 0.0f) {
+        // Exactly grazing: the weight w / c has no value, and the sheet is met edge on.
+        state.scatterType = SCATTER_INVALID;
+        return;
+    }
     state.scatterCos = c;
     const float k = w / c;
     if (reflect) {

@@ -326,7 +326,7 @@ void vexa_quor_Mtl_Metal::f_calculateColors(IShaderAPI* api, const ShadeState& s
     // 11. Flecks: lattice noise at a cell of the position warped by the noise gradient.
     float fleckMask = 1.0f;
     bool flecksActive = false;
-    if (u_flecksEnable) {
+    if (u_flecksEnable && hasFlakes(u_flecksSize)) {
         fleckMask = flakeIntensity(api, state, P, u_flecksSize, u_flecksDensity);
         flecksActive = fleckMask >= 0.02f && fleckMask <= 0.5f;
     }
@@ -521,8 +521,11 @@ void vexa_quor_Mtl_Metal::sample(IShaderAPI* api, ShadeState& state) const {
         const Vec2f u = api->getRandom2();
         Vec3f L{0.0f, 0.0f, 0.0f};
         float pdf = -1.0f;
-        f_ward_sample_glossy_lobe(api, state, localIncident, lobeDiffuse, lobeSpecular, ax, ay, u,
-                                  state.scatterBsdf, L, pdf);
+        // The widths are kept above zero as in shade and transfer: at the default anisotropy
+        // of 0 the raw widths give no direction at all.
+        f_ward_sample_glossy_lobe(api, state, localIncident, lobeDiffuse, lobeSpecular,
+                                  positiveWidth(ax), positiveWidth(ay), u, state.scatterBsdf, L,
+                                  pdf);
         if (pdf <= 0.0f || L.z < 0.0f) {
             state.scatterType = SCATTER_INVALID;
             return;
@@ -549,10 +552,12 @@ void vexa_quor_Mtl_Metal::sample(IShaderAPI* api, ShadeState& state) const {
     Vec3f L{0.0f, 0.0f, 0.0f};
     float pdfLobe = -1.0f;
     if (r > Pd) {
-        // 4.2. A failure leaves pdfLobe at -1 and ends in the invalid branch below.
+        // 4.2. A failure leaves pdfLobe at -1 and ends in the invalid branch below. The widths
+        // are kept above zero as everywhere else.
         const Vec2f u = api->getRandom2();
-        f_ward_sample_glossy_lobe(api, state, localIncident, lobeDiffuse, lobeSpecular, ax, ay, u,
-                                  state.scatterBsdf, L, pdfLobe);
+        f_ward_sample_glossy_lobe(api, state, localIncident, lobeDiffuse, lobeSpecular,
+                                  positiveWidth(ax), positiveWidth(ay), u, state.scatterBsdf, L,
+                                  pdfLobe);
     } else {
         // 4.3. The half vector is normalised here, so the grazing test differs from f_ward's.
         const Vec2f u = api->getRandom2();
@@ -580,8 +585,9 @@ void vexa_quor_Mtl_Metal::sample(IShaderAPI* api, ShadeState& state) const {
         pdfLobe = E / ((((12.566372f * wx) * wy) * -dot(li, h)) * ((h.z * h.z) * h.z));
     }
 
-    // 4.4. Both lobes: the mixture density of L.
-    if (!(pdfLobe > 0.0f)) {
+    // 4.4. Both lobes: the mixture density of L. A lobe density that underflows to 0 is left
+    // to the mixture density; only a failed branch (-1, or not a number) is invalid here.
+    if (!(pdfLobe >= 0.0f)) {
         state.scatterType = SCATTER_INVALID;
         return;
     }

@@ -170,7 +170,7 @@ void vexa_quor_Mtl_MetallicPaint::f_calculateColors(
             const Vec3f Lc = toFrameLocal(topcoatFrame, s->direction);
             if (Ic.z < 0.0f && highlight) {
                 H = f_ward(api, state, Ic, Lc, zero, Wv, a, a);
-                if (u_flecksEnable) {
+                if (u_flecksEnable && hasFlakes(u_flecksSize)) {
                     // Evaluated per light although it depends on P alone.
                     const float i = flakeIntensity(api, state, P, u_flecksSize, 2.5f);
                     const float af = 4.0f * a < 1.0f ? 4.0f * a : 1.0f;
@@ -328,8 +328,9 @@ void vexa_quor_Mtl_MetallicPaint::sample(IShaderAPI* api, ShadeState& state) con
                                   state.scatterBsdf, L, pG);
     }
 
-    // 9. Both picks: the mixture density, in the top-coat frame.
-    if (L.z < 0.0f || pG <= 0.0f) {
+    // 9. Both picks: the mixture density, in the top-coat frame. Only a failed pick (-1) is
+    // invalid here; a Ward density that underflows to 0 is left to the mixture density m.
+    if (L.z < 0.0f || pG < 0.0f) {
         state.scatterType = SCATTER_INVALID;
         return;
     }

@@ -48,11 +48,16 @@ void vexa_quor_Mtl_Mirror::sample(IShaderAPI* /*api*/, ShadeState& state) const 
     const Vec3f& I = state.rayDir;
     const Vec3f& N = state.normal;
     const float c = -dot(I, N);
+    if (c == 0.0f) {
+        // Exactly grazing: the weight tint / c has no value.
+        state.scatterType = SCATTER_INVALID;
+        return;
+    }
     state.scatterCos = c;
     // Neither bent towards the geometric normal nor normalised, unlike the ray shade traces.
     const float twoC = 2.0f * c;
     state.scatterDir = Vec3f{I.x + twoC * N.x, I.y + twoC * N.y, I.z + twoC * N.z};
-    // No Fresnel factor here: bsdf * cos * invPdf is the tint. Unguarded at c = 0.
+    // No Fresnel factor here: bsdf * cos * invPdf is the tint.
     const float r = 1.0f / c;
     state.scatterBsdf = Vec3f{u_tintColor.x * r, u_tintColor.y * r, u_tintColor.z * r};
     state.scatterInvPdf = 1.0f;

@@ -23,12 +23,6 @@ inline float clampUnit(float x) {
     return x > 1.0f ? 1.0f : x;
 }
 
-// Clamp to [-1, 1] that passes a value that is not a number through.
-inline float clampSigned(float x) {
-    if (x < -1.0f) return -1.0f;
-    return x > 1.0f ? 1.0f : x;
-}
-
 // max(x, max(y, z)).
 inline float largest(const Vec3f& v) { return std::max(v.x, std::max(v.y, v.z)); }
 

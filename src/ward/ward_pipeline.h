@@ -595,8 +595,10 @@ inline Vec3f correctedBumpNormal(const Vec3f& I, const Vec3f& normal, const Vec3
     const float c0 = dot(V, n);
     const float c1 = dot(V, Nf);
     if (c1 >= c0) return Nf;
-    const float a1 = acosf(c1);
-    const float a0 = acosf(c0);
+    // Two normalisations of one direction can meet at a cosine a step past 1: clamped for the
+    // angles, so a view along the normal keeps its bump.
+    const float a1 = acosf(clampSigned(c1));
+    const float a0 = acosf(clampSigned(c0));
     float theta = a0 + c0 * (a1 - a0);
     if (theta > 0.0f) {
         theta = std::min(theta, 1.553343f);  // 89 degrees
@@ -678,7 +680,9 @@ void f_calculateColors(const M& m, IShaderAPI* api, const ShadeState& state, boo
     if (!entering && m.u_transparency) {
         const float c1 = fabsf(dot(I, lightNormal));
         const float k = (eta * eta) * (c1 * c1 - 1.0f) + 1.0f;
-        totalInternalReflection = k <= 1e-6f;
+        // A k that is not a number (an index of 0 met head-on) is total internal reflection, as
+        // at every other angle of that setting.
+        totalInternalReflection = !(k > 1e-6f);
     }
     const bool specularActive = largest(lobeSpecular) > 1e-5f;
 
@@ -754,7 +758,8 @@ void f_calculateColors(const M& m, IShaderAPI* api, const ShadeState& state, boo
         } else {
             const float c1 = fabsf(dot(I, lightNormal));
             const float k = (eta * eta) * (c1 * c1 - 1.0f) + 1.0f;
-            if (!(k <= 1e-6f)) {
+            // No refracted direction where k is not a number, as where it is not positive.
+            if (k > 1e-6f) {
                 const float b = eta * c1 - sqrtf(k);
                 D = Vec3f{eta * I.x + b * lightNormal.x, eta * I.y + b * lightNormal.y,
                           eta * I.z + b * lightNormal.z};
@@ -1017,7 +1022,9 @@ void sample(const M& m, IShaderAPI* api, ShadeState& state) {
         const float c1 = fabsf(dot(I, N));
         const float k = (eta * eta) * (c1 * c1 - 1.0f) + 1.0f;
         Vec3f D{0.0f, 0.0f, 0.0f};
-        if (!(k <= 1e-6f)) {
+        // A k that is not a number (an index of 0 met head-on) is total internal reflection, as
+        // at every other angle of that setting.
+        if (k > 1e-6f) {
             const float b = eta * c1 - sqrtf(k);
             D = Vec3f{eta * I.x + b * N.x, eta * I.y + b * N.y, eta * I.z + b * N.z};
         }
@@ -1094,8 +1101,10 @@ void sample(const M& m, IShaderAPI* api, ShadeState& state) {
                                   state.scatterBsdf, L, pdf);
     }
 
-    // 8.5. Both branches: the mixture density of L.
-    if (L.z < 0.0f || !(pdf > 0.0f)) {
+    // 8.5. Both branches: the mixture density of L. Only a branch that failed (pdf -1, or not
+    // a number) is invalid here; a Ward density that underflows to 0 leaves a diffuse draw to
+    // the mixture density below, so a narrow lobe does not throw the diffuse energy away.
+    if (L.z < 0.0f || !(pdf >= 0.0f)) {
         state.scatterType = SCATTER_INVALID;
         return;
     }

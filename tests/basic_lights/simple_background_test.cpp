@@ -2,6 +2,7 @@
 // run, where the images are read, and the reverse photographic tone mapping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -278,6 +279,30 @@ TEST(SimpleBackground, BurntHighlightsKeepZeroChannels) {
     EXPECT_EQ(r.x, 0.0f);
     EXPECT_EQ(r.z, 0.0f);
     EXPECT_NEAR(r.y, 0.6180f, 0.5e-4f);
+}
+
+// A channel that saturation below 1 makes negative, under strong burnt highlights (a small
+// "u_tm_burnHighlightsInv"): h^2 + beta is below 0 and its root is taken as 0, so the channel is
+// -h rather than not a number. The other channels keep the formula.
+TEST(SimpleBackground, BurntHighlightsOfANegativeChannel) {
+    Background b;
+    b.identityToneMapping();
+    b.shader.number("u_tm_saturation") = 0.5f;
+    b.shader.number("u_tm_burnHighlightsInv") = 0.2f;
+    const double in[3] = {1.0, 0.1, 0.1};
+    const double L = 0.2126 * in[0] + 0.7152 * in[1] + 0.0722 * in[2];
+    double want[3];
+    for (int i = 0; i < 3; ++i) {
+        const double c = (in[i] - 0.5 * L) / 0.5;
+        const double beta = c * 0.2;
+        const double h = ((1 / c - 1) * 0.5) * beta;
+        want[i] = std::sqrt(std::max(0.0, h * h + beta)) - h;
+    }
+    ASSERT_LT(want[1], 0.0);  // the case: a negative channel under the burn
+    expectNear(toneMapped(b, Vec3f{1.0f, 0.1f, 0.1f}),
+               Vec3f{static_cast<float>(want[0]), static_cast<float>(want[1]),
+                     static_cast<float>(want[2])},
+               1e-5f, "shadeResult");
 }
 
 // A 0.036 × 0.024 image plane at focal distance 0.05, exponent 4: f = 0.7095 at pixel (0, 0) of

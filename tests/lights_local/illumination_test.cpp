@@ -262,12 +262,31 @@ TEST(LocalLights, ExponentZeroDoesNotFallOff) {
     }
 }
 
-// Where the light's shaping factor is 0 it gives no light at any distance, the light's own point
-// included, rather than 0 x infinity; where it is not 0 the falloff at distance 0 is infinite.
-TEST(LocalLights, NoLightInADirectionStaysNoLightAtDistanceZero) {
+// At a falloff divisor of 0 a light gives no light: at its own point (distance 0), and at
+// every distance with an "exponentUnitsMultiplier" of 0, whatever its shaping factor. A light
+// whose shaping factor is 0 gives none there either, rather than 0 x infinity.
+TEST(LocalLights, NoLightWhereTheFalloffDivisorIsZero) {
     for (const char* cls : kLocalLights) {
         for (bool cast : {false, true}) {
             SCOPED_TRACE(std::string(cls) + (cast ? ", shadowed" : ", unshadowed"));
+            // A red light lit towards the point: the channels that are 0 stay 0.
+            for (const char* at : {"its own point", "units multiplier 0"}) {
+                SCOPED_TRACE(at);
+                Rig r(cls, cast, true);
+                ASSERT_TRUE(r.light.loaded());
+                r.light.vec3(isWeb(cls) ? "rgbLightColor" : "color") = Vec3f{1.0f, 0.0f, 0.0f};
+                if (!isWeb(cls)) r.light.vec3("integratedColor") = Vec3f{1.0f, 0.0f, 0.0f};
+                if (std::string(at) == "its own point") {
+                    r.state.lightDistance = 0.0f;
+                } else {
+                    r.light.number("exponentUnitsMultiplier") = 0.0f;
+                }
+                ASSERT_NE(shapingFactor(cls), 0.0f);
+                r.light.light()->illumination(&r.api, r.state);
+                expectBits(r.state.lightColor, Vec3f{0.0f, 0.0f, 0.0f}, "lightColor");
+            }
+
+            // No light in the direction of the point.
             testhost::ScriptedShaderAPI api;
             LoadedShader l(cls);
             ASSERT_TRUE(l.loaded());
@@ -275,11 +294,6 @@ TEST(LocalLights, NoLightInADirectionStaysNoLightAtDistanceZero) {
             ShadeState s = lightState(0.0f);
             if (isArea(cls)) s.lightToPoint = Vec3f{0.0f, 0.0f, 1.0f};   // behind the emitter
             if (isSpot(cls)) s.lightToPoint = Vec3f{0.0f, 0.9f, -0.3f};  // outside the cone
-            if (std::string(cls) == "vexa_quor_Lgt_Sphere") {
-                l.light()->illumination(&api, s);
-                expectBits(s.lightColor, Vec3f{kInf, kInf, kInf}, "sphere at its point");
-                continue;
-            }
             // The web light's image is unbound: F = 0.
             l.light()->illumination(&api, s);
             expectBits(s.lightColor, Vec3f{0.0f, 0.0f, 0.0f}, "lightColor");

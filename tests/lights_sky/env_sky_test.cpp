@@ -384,6 +384,30 @@ TEST(EnvSkyShade, UnsetOrLowSun) {
     }
 }
 
+// The sun vector is used as the host gives it: one whose z rounds a step past 1 (or below -1)
+// still has its zenith angle, that of z = 1 (or -1), for every direction of the sky.
+TEST(EnvSkyShade, SunVectorJustPastUnitLength) {
+    const Vec3f rays[] = {{0, 0, 1}, unit(0.5f, 0.5f, 0.2f), unit(0.1f, -0.9f, -0.4f)};
+    const float past = std::nextafter(1.0f, 2.0f);
+    for (const float z : {past, -past}) {
+        vexa_quor_Env_Sky sky = zUpSky();
+        sky.adj_sun_direction = Vec3f{0.0f, 0.0f, z};
+        for (const Vec3f& r : rays)
+            for (int kind : {kCameraRay, kIndirectRay})
+                EXPECT_TRUE(finite(shadeRay(sky, r, kind))) << "sun z " << z << ", ray " << r.z;
+    }
+    // In the model, the angle is that of the unit vector.
+    const Vec3f up{0, 0, 1};
+    const Vec3f V = unit(0.3f, 0.2f, 0.9f);
+    const Vec4f a = sky_model::skyColor(Vec3f{0, 0, past}, V, 2.0f);
+    const Vec4f b = sky_model::skyColor(up, V, 2.0f);
+    EXPECT_NEAR(a.x, b.x, 1e-5f * std::fabs(b.x));
+    EXPECT_NEAR(a.z, b.z, 1e-5f * std::fabs(b.z));
+    const Vec3f E = sky_model::sunTransmittance(Vec3f{0, 0, past}, 2.0f);
+    const Vec3f F = sky_model::sunTransmittance(up, 2.0f);
+    EXPECT_NEAR(E.x, F.x, 1e-5f * F.x);
+}
+
 TEST(EnvSkyShade, LightRepresentationChangesNothing) {
     vexa_quor_Env_Sky sky = zUpSky();
     vexa_quor_Env_Sky other = sky;

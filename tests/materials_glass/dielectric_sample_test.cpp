@@ -227,6 +227,46 @@ TEST(DielectricSample, TransferAgreesWithSampledGlossyDirections) {
     }
 }
 
+// An index of 0 beyond the surface met head-on: the refraction test has no number, which counts
+// as total internal reflection, as at every other angle of that setting.
+TEST(DielectricSample, IndexOfZeroHeadOnIsTotalInternalReflection) {
+    for (bool entering : {true, false}) {
+        SCOPED_TRACE(entering ? "entering" : "leaving");
+        vexa_quor_Mtl_Dielectric m;
+        ShadeState s = glassState();
+        s.entering = entering;
+        if (entering) {
+            m.u_ior = 0.0f;
+        } else {
+            s.iorTransmitted = 0.0f;
+        }
+        // Both specular lobes allowed and a number above F: the refraction is chosen, and turns
+        // into the mirror.
+        ScriptedShaderAPI api;
+        api.randoms = {0.9f};
+        m.sample(&api, s);
+        EXPECT_EQ(s.scatterType, SCATTER_REFLECT_SPECULAR);
+        EXPECT_TRUE(std::isfinite(s.scatterDir.x) && std::isfinite(s.scatterDir.z));
+        // Refraction alone: nothing can be produced.
+        ShadeState r = glassState();
+        r.entering = entering;
+        if (!entering) r.iorTransmitted = 0.0f;
+        glasstest::noLobes(r);
+        r.transmitLobes[SPECULAR] = true;
+        m.sample(&api, r);
+        EXPECT_EQ(r.scatterType, SCATTER_INVALID);
+
+        // shade traces nothing along a direction that is not a number.
+        ScriptedShaderAPI shadeApi;
+        ShadeState t = glassState();
+        t.entering = entering;
+        if (!entering) t.iorTransmitted = 0.0f;
+        m.shade(&shadeApi, t);
+        EXPECT_TRUE(shadeApi.opsWithNanArguments().empty());
+        EXPECT_TRUE(std::isfinite(t.shadeResult.x));
+    }
+}
+
 TEST(DielectricTransfer, MirrorDirectionOfASmoothGlass) {
     // r = 0.0004: D(Hr) at Hr = (0, 0, 1) is 1 / (pi 1.6e-7); fr = D / (4 V.z L.z).
     vexa_quor_Mtl_Dielectric m;

@@ -7,6 +7,9 @@
 #include <cmath>
 
 #include "glass_fixture.h"
+#include "materials/vexa_quor_Mtl_Dielectric.h"
+#include "materials/vexa_quor_Mtl_Glazing.h"
+#include "testhost/ScriptedShaderAPI.h"
 
 namespace oxa {
 namespace {
@@ -36,6 +39,48 @@ TEST(GlassTerms, SignTestsGiveZero) {
     EXPECT_EQ(glass::D(Vec3f{1.0f, 0.0f, 0.0f}, 0.1f), 0.0f);
     // A view in the tangent plane has no reflection half vector.
     EXPECT_EQ(glass::reflectionTerm(Vec3f{1.0f, 0.0f, 0.0f}, unit(0, 0.6f, 0.8f), 0.1f), 0.0f);
+}
+
+TEST(GlassTerms, ZeroWidthIsADeltaLobeWithoutAValue) {
+    // At a squared width of 0 the distribution is 0 for every half vector, the normal itself
+    // included (there the formula is 0 / 0).
+    EXPECT_EQ(glass::D(Vec3f{0.0f, 0.0f, 1.0f}, 0.0f), 0.0f);
+    EXPECT_EQ(glass::D(unit(0.1f, 0.0f, 1.0f), 0.0f), 0.0f);
+    const Vec3f V{0.0f, 0.0f, 1.0f};
+    EXPECT_EQ(glass::reflectionTerm(V, V, 0.0f), 0.0f);
+    EXPECT_EQ(glass::transmissionTerm(V, Vec3f{0.0f, 0.0f, -1.0f}, 1.0f, 1.5f, 0.0f), 0.0f);
+}
+
+// A roughness of 0, or an enabled roughness map left unbound, with the light and the view along
+// the normal: the highlight and transfer at the mirror direction are 0, not a number.
+TEST(GlassTerms, ZeroRoughnessAlongTheNormalGivesNumbers) {
+    const Vec3f mirror{0.0f, 0.0f, 1.0f};
+    for (bool unboundMap : {false, true}) {
+        vexa_quor_Mtl_Dielectric glass;
+        vexa_quor_Mtl_Glazing glazing;
+        glass.u_roughValue = 0.0f;
+        glass.u_roughMapEnable = unboundMap;
+        glazing.u_rough = 0.0f;
+        testhost::ScriptedShaderAPI api;
+        api.setLightSamples({{mirror, 1.0f, Vec3f{1.0f, 1.0f, 1.0f}}});
+        ShadeState s = glasstest::glassState();
+        glass.shade(&api, s);
+        for (float c : {s.shadeResult.x, s.shadeResult.y, s.shadeResult.z, s.shadeResult.w})
+            EXPECT_TRUE(std::isfinite(c)) << "solid glass, unbound map " << unboundMap;
+        s = glasstest::glassState();
+        s.scatterDir = mirror;
+        glass.transfer(&api, s);
+        EXPECT_EQ(s.scatterBsdf.x, 0.0f) << "solid glass, unbound map " << unboundMap;
+        if (unboundMap) continue;
+        s = glasstest::glassState();
+        glazing.shade(&api, s);
+        for (float c : {s.shadeResult.x, s.shadeResult.y, s.shadeResult.z, s.shadeResult.w})
+            EXPECT_TRUE(std::isfinite(c)) << "glazing";
+        s = glasstest::glassState();
+        s.scatterDir = mirror;
+        glazing.transfer(&api, s);
+        EXPECT_EQ(s.scatterBsdf.x, 0.0f) << "glazing";
+    }
 }
 
 TEST(GlassTerms, LeavingTheDenserSideTowardsTheRefractedDirectionAddsNothing) {

@@ -200,6 +200,21 @@ TEST(GlazingSample, ChoiceAndWeights) {
     EXPECT_TRUE(api.log.empty());
 }
 
+TEST(GlazingSample, ExactlyGrazingIsInvalid) {
+    // c = -(I.N) = 0, for the reflection and for the transmission: the weight w / c has no
+    // value, so the sample is invalid.
+    vexa_quor_Mtl_Glazing m;
+    for (float xi : {0.005f, 0.5f}) {
+        ScriptedShaderAPI api;
+        api.randoms = {xi};
+        ShadeState s = glassState();
+        s.rayDir = Vec3f{1.0f, 0.0f, 0.0f};
+        m.sample(&api, s);
+        EXPECT_EQ(api.ops(), (Ops{"getRandom1"}));
+        EXPECT_EQ(s.scatterType, SCATTER_INVALID) << "xi " << xi;
+    }
+}
+
 TEST(GlazingTransfer, ReflectionAndTransmissionTerms) {
     vexa_quor_Mtl_Glazing m;
     m.u_rough = 0.2f;

@@ -97,6 +97,32 @@ TEST(MetalCutout, DiagonalLatticeHasASmoothEdge) {
     EXPECT_NEAR(o, 0.5f, 2e-3f);
 }
 
+TEST(MetalCutout, LatticeOfZeroPeriodIsAHoleLikeTheCircles) {
+    // "u_cutoutsSpace" and "u_cutoutsSize" at their default 0: the pattern point is not a
+    // number. The lattice's line coverage then counts as none, as the distance tests of the
+    // staggered circles and the hexagons already decide: the point is a hole.
+    testhost::ScriptedShaderAPI api;
+    for (int kind : {1, 4, 6})
+        for (const Vec2f p : {Vec2f{0.0f, 0.0f}, Vec2f{0.3f, 0.7f}})
+            EXPECT_EQ(f_qvMetalCutoutOpacity(&api, metalState(), kind, p, 1.0f, TextureSampler2D{},
+                                             Mat3f{}, 0.5f, 0.0f, 0.0f),
+                      0.0f)
+                << "kind " << kind << " at (" << p.x << ", " << p.y << ")";
+
+    // The whole material: shade sees through, and the shadow filter passes the light.
+    vexa_quor_Mtl_Metal m;
+    m.u_cutoutsSwitcher = 4;
+    api.transmissionTrace = Vec4f{0.2f, 0.3f, 0.4f, 1.0f};
+    ShadeState s = metalState();
+    m.shade(&api, s);
+    for (float c : {s.shadeResult.x, s.shadeResult.y, s.shadeResult.z, s.shadeResult.w})
+        EXPECT_TRUE(std::isfinite(c));
+    s = metalState();
+    m.transmission(&api, s);
+    EXPECT_EQ(s.transmissionResult.x, 1.0f);
+    EXPECT_EQ(s.transmissionResult.z, 1.0f);
+}
+
 TEST(MetalCutout, OpacityMapGivesItsGreyAtTheTransformedRawPoint) {
     testhost::ScriptedShaderAPI api;
     testhost::Texture2D map = testhost::Texture2D::constant(Vec4f{0.3f, 0.6f, 0.9f, 0.0f});

@@ -8,6 +8,7 @@
 
 #include "metal_fixture.h"
 #include "support/chi2.h"
+#include "support/sampling_checks.h"
 #include "testhost/ScriptedShaderAPI.h"
 
 namespace oxa {
@@ -113,6 +114,41 @@ TEST(MetalSampleStatistics, PureMetalMixtureIsTheWardDensity) {
     test::Chi2Options o;
     o.cosMin = 0.0;
     const test::Chi2Result r = test::chi2Directions(dirs, n, wardDensity, o);
+    EXPECT_GT(r.pValue, 0.001) << r.summary;
+}
+
+// At the default roughness 0 the Ward density of every diffuse direction away from the mirror
+// is 0; the cosine draws still carry the diffuse lobe, weighted by the mixture density.
+TEST(MetalSampleStatistics, DiffuseMetalAtItsDefaultsKeepsItsAlbedo) {
+    vexa_quor_Mtl_Metal m;
+    m.u_diffuseColor = Vec3f{0.8f, 0.6f, 0.4f};  // reflectivity 0 by default: no specular lobe
+    testhost::ScriptedShaderAPI api;
+    const test::MeanWeight w = test::meanSampleWeight(64, [&](const Vec2f& u) {
+        api.randoms = {0.5f, u.x, u.y};
+        ShadeState s = metaltest::metalState();
+        s.rayDir = kIncident;
+        m.sample(&api, s);
+        api.clearLog();
+        return s;
+    });
+    test::expectAlbedo(w, 0.8, 0.6, 0.4);
+}
+
+TEST(MetalSampleStatistics, CosineDrawsOfANarrowMixtureAreCosineDistributed) {
+    vexa_quor_Mtl_Metal m = material(true);
+    m.u_roughValue = 0.01f;
+    testhost::ScriptedShaderAPI api;
+    const test::Chi2Result r = test::cosineFit(100000, [&](Vec3f& dir) {
+        api.randoms = {0.0f};  // the cosine branch; its direction from the host's generator
+        ShadeState s = metaltest::metalState();
+        s.rayDir = kIncident;
+        m.sample(&api, s);
+        api.clearLog();
+        double l[3];
+        toLocal(s.scatterDir, l);
+        dir = Vec3f{static_cast<float>(l[0]), static_cast<float>(l[1]), static_cast<float>(l[2])};
+        return s.scatterType != SCATTER_INVALID;
+    });
     EXPECT_GT(r.pValue, 0.001) << r.summary;
 }
 

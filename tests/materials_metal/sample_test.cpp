@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -240,18 +241,56 @@ TEST(MetalTransfer, DefaultsGiveANumber) {
     EXPECT_TRUE(std::isfinite(s.scatterBsdf.y));
 }
 
-TEST(MetalSample, DiffuseMetalAtTheDefaultWidthsGivesANumber) {
-    // Roughness and anisotropy at their default 0: the cosine branch still evaluates a finite
-    // value (the Ward term of a zero specular colour is zero), and a direction away from the
-    // mirror has no Ward density, so the draw is invalid.
+TEST(MetalSample, DiffuseMetalAtTheDefaultWidthsKeepsItsCosineDraws) {
+    // Roughness and anisotropy at their default 0: the cosine branch evaluates a finite value
+    // (the Ward term of a zero specular colour is zero), and a direction away from the mirror,
+    // where the Ward density is 0, is weighted by the mixture density alone.
     vexa_quor_Mtl_Metal m;
     m.u_diffuseColor = Vec3f{0.5f, 0.5f, 0.5f};
     testhost::ScriptedShaderAPI api;
     api.randoms = {0.3f, 0.8f, 0.3f};
     ShadeState s = scatterState(metaltest::unit(0.1f, 0.0f, -1.0f));
     m.sample(&api, s);
-    EXPECT_EQ(s.scatterType, SCATTER_INVALID);
+    ASSERT_EQ(s.scatterType, SCATTER_REFLECT_GLOSSY);
     EXPECT_NEAR(s.scatterBsdf.x, 0.5 / kPi, 1e-7);
+    EXPECT_NEAR(s.scatterInvPdf, kPi / static_cast<double>(s.scatterDir.z), 1e-5);
+}
+
+TEST(MetalSample, GlossyDrawsAtTheDefaultAnisotropyAreValidWhereTransferHasAValue) {
+    // Anisotropy 0 (its default): the widths are kept above zero in sample as in transfer, so
+    // the lobe transfer gives a value to is also the lobe sample draws from.
+    vexa_quor_Mtl_Metal m = polished(0.8f);
+    m.u_anisotropyValue = 0.0f;
+    const Vec3f incident = metaltest::unit(0.2f, 0.1f, -1.0f);
+    testhost::ScriptedShaderAPI api;
+    for (bool specularOnly : {true, false}) {
+        for (int i = 0; i < 16; ++i) {
+            for (int j = 0; j < 16; ++j) {
+                const float u1 = (static_cast<float>(i) + 0.5f) / 16.0f;
+                const float u2 = (static_cast<float>(j) + 0.5f) / 16.0f;
+                // The mixture takes its glossy branch for any number: the diffuse colour is 0.
+                api.randoms =
+                    specularOnly ? std::deque<float>{u1, u2} : std::deque<float>{0.5f, u1, u2};
+                ShadeState s = scatterState(incident, specularOnly);
+                m.sample(&api, s);
+                const std::string at = "u = (" + std::to_string(u1) + ", " + std::to_string(u2) +
+                                       ")" + (specularOnly ? " specular only" : " mixture");
+                ASSERT_NE(s.scatterType, SCATTER_INVALID) << at;
+                EXPECT_TRUE(std::isfinite(s.scatterInvPdf) && s.scatterInvPdf > 0.0f) << at;
+                ShadeState t = s;
+                m.transfer(&api, t);
+                EXPECT_GT(t.scatterBsdf.x, 0.0f) << at;
+                // The lobe is 1e-4 wide across: its half vector's y is a difference of nearly
+                // equal numbers, so the two evaluations agree only to about a percent.
+                EXPECT_NEAR(t.scatterBsdf.x, s.scatterBsdf.x, 0.05f * t.scatterBsdf.x) << at;
+            }
+        }
+    }
+    // At the mirror direction transfer has a large value, which sample's draws reach.
+    ShadeState t = scatterState(incident);
+    t.scatterDir = Vec3f{incident.x, incident.y, -incident.z};
+    m.transfer(&api, t);
+    EXPECT_GT(t.scatterBsdf.x, 100.0f);
 }
 
 TEST(MetalTransmission, CutoutFilter) {

@@ -190,6 +190,26 @@ TEST(MirrorSample, SpecularLobeDecidesAlone) {
     EXPECT_TRUE(api.log.empty());
 }
 
+TEST(MirrorSample, ExactlyGrazingIsInvalid) {
+    // c = -(I.N) = 0: the weight tint / c has no value; the sample is invalid and writes nothing
+    // else. Just off grazing it is the mirror with a large finite value.
+    vexa_quor_Mtl_Mirror m;
+    ScriptedShaderAPI api;
+    for (const Vec3f I : {Vec3f{1.0f, 0.0f, 0.0f}, Vec3f{-0.6f, 0.8f, 0.0f}}) {
+        ShadeState s = paintState();
+        s.rayDir = I;
+        const ShadeState before = s;
+        m.sample(&api, s);
+        EXPECT_EQ(s.scatterType, SCATTER_INVALID);
+        EXPECT_TRUE(testhost::changedOutside(before, s, {"scatterType"}).empty());
+    }
+    ShadeState s = paintState();
+    s.rayDir = unit(1.0f, 0.0f, -1e-6f);
+    m.sample(&api, s);
+    EXPECT_EQ(s.scatterType, SCATTER_REFLECT_SPECULAR);
+    EXPECT_TRUE(std::isfinite(s.scatterBsdf.x));
+}
+
 TEST(MirrorTransferAndTransmission, LeaveThePresetsAlone) {
     vexa_quor_Mtl_Mirror m;
     m.u_tintColor = Vec3f{1, 1, 1};

@@ -9,6 +9,7 @@
 #include "materials/vexa_quor_Mtl_MetallicPaint.h"
 #include "materials_paint/paint_fixture.h"
 #include "support/chi2.h"
+#include "support/sampling_checks.h"
 #include "testhost/ScriptedShaderAPI.h"
 
 namespace oxa {
@@ -105,6 +106,41 @@ TEST(MetallicPaintSampleStatistics, MirrorShareIsTheTopCoatReflectivity) {
     const double Fr = std::pow(1 - c, 5) * 0.7 + 0.3;
     const double sigma = std::sqrt(n * Fr * (1 - Fr));
     EXPECT_NEAR(static_cast<double>(d.mirrors), n * Fr, 5 * sigma);
+}
+
+// At the default roughness 0.01 the Ward density of almost every cosine pick is 0; those picks
+// still carry the base colour, weighted by the mixture density.
+TEST(MetallicPaintSampleStatistics, DiffuseBaseAtTheDefaultRoughnessKeepsItsAlbedo) {
+    vexa_quor_Mtl_MetallicPaint m;
+    m.u_baseColor = Vec4f{0.8f, 0.6f, 0.4f, 1.0f};
+    m.u_base00Reflectivity = 0.0f;  // F = 0: D is the base colour (no top coat), W = 0
+    m.u_base90Reflectivity = 0.0f;
+    testhost::ScriptedShaderAPI api;
+    const test::MeanWeight w = test::meanSampleWeight(64, [&](const Vec2f& u) {
+        api.randoms = {0.999f, 0.5f, u.x, u.y};  // past the mirror, then the cosine pick
+        ShadeState s = paintState();
+        s.rayDir = kIncident;
+        m.sample(&api, s);
+        api.clearLog();
+        return s;
+    });
+    test::expectAlbedo(w, 0.8, 0.6, 0.4);
+}
+
+TEST(MetallicPaintSampleStatistics, CosinePicksOfANarrowMixtureAreCosineDistributed) {
+    vexa_quor_Mtl_MetallicPaint m = material(true);
+    m.u_baseRoughValue = 0.01f;
+    testhost::ScriptedShaderAPI api;
+    const test::Chi2Result r = test::cosineFit(100000, [&](Vec3f& dir) {
+        api.randoms = {0.999f, 0.0f};  // past the mirror, then the cosine pick
+        ShadeState s = paintState();
+        s.rayDir = kIncident;
+        m.sample(&api, s);
+        api.clearLog();
+        dir = s.scatterDir;
+        return s.scatterType != SCATTER_INVALID;
+    });
+    EXPECT_GT(r.pValue, 0.001) << r.summary;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/chi2.h"
+#include "support/sampling_checks.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "ward/ward_fixture.h"
 
@@ -88,6 +89,40 @@ TEST(WardSampleStatistics, MixtureDirectionsFollowTheMixtureDensity) {
     EXPECT_GT(r.pValue, 0.001) << r.summary;
     // The glossy density alone does not fit the mixture.
     EXPECT_LT(test::chi2Directions(dirs, n, wardDensity, o).pValue, 1e-6);
+}
+
+// A narrow lobe (the default roughness 0.01) leaves the Ward density of almost every diffuse
+// direction at 0: those draws still carry the diffuse lobe, weighted by the mixture density.
+TEST(WardSampleStatistics, PureDiffuseAtTheDefaultRoughnessKeepsItsAlbedo) {
+    vexa_quor_Mtl_Ward m;
+    m.u_diffuseColor = Vec3f{0.8f, 0.6f, 0.4f};
+    wardtest::flatReflectivity(m, 0.0f);  // F = 0: no specular lobe, the diffuse colour whole
+    testhost::ScriptedShaderAPI api;
+    const test::MeanWeight w = test::meanSampleWeight(64, [&](const Vec2f& u) {
+        api.randoms = {0.5f, u.x, u.y};
+        ShadeState s = wardState();
+        s.rayDir = kIncident;
+        m.sample(&api, s);
+        api.clearLog();
+        return s;
+    });
+    test::expectAlbedo(w, 0.8, 0.6, 0.4);
+}
+
+TEST(WardSampleStatistics, DiffuseDrawsOfANarrowMixtureAreCosineDistributed) {
+    vexa_quor_Mtl_Ward m = material();
+    m.u_roughValue = 0.01f;
+    testhost::ScriptedShaderAPI api;
+    const test::Chi2Result r = test::cosineFit(100000, [&](Vec3f& dir) {
+        api.randoms = {0.0f};  // the diffuse branch; its direction from the host's generator
+        ShadeState s = wardState();
+        s.rayDir = kIncident;
+        m.sample(&api, s);
+        api.clearLog();
+        dir = s.scatterDir;
+        return s.scatterType != SCATTER_INVALID;
+    });
+    EXPECT_GT(r.pValue, 0.001) << r.summary;
 }
 
 }  // namespace

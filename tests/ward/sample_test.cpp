@@ -186,6 +186,38 @@ TEST(WardSample, TotalInternalReflectionOfALeavingRay) {
                                          (0.75f * d.z) * (t.z * w)}));
 }
 
+// An index of 0 beyond the surface ("u_ior" for an entering ray, the host's iorTransmitted for a
+// leaving one) met head-on: the refraction test has no number, which counts as total internal
+// reflection, as at every other angle of that setting. Nothing refracts along a direction that
+// is not a number.
+TEST(WardSample, IndexOfZeroHeadOnIsTotalInternalReflection) {
+    for (bool entering : {true, false}) {
+        SCOPED_TRACE(entering ? "entering" : "leaving");
+        vexa_quor_Mtl_Ward m = glassy();
+        ShadeState s = wardState();
+        s.entering = entering;
+        if (entering) {
+            m.u_ior = 0.0f;
+        } else {
+            s.iorTransmitted = 0.0f;
+        }
+        s.reflectLobes[SPECULAR] = false;  // refraction only: no random number for the choice
+        ScriptedShaderAPI api;
+        m.sample(&api, s);
+        EXPECT_EQ(s.scatterType, SCATTER_REFLECT_SPECULAR);
+        EXPECT_VEC3_EQ(s.scatterDir, (Vec3f{0.0f, 0.0f, 1.0f}));
+
+        // shade traces no refraction along a direction that is not a number.
+        ScriptedShaderAPI shadeApi;
+        ShadeState t = wardState();
+        t.entering = entering;
+        if (!entering) t.iorTransmitted = 0.0f;
+        m.shade(&shadeApi, t);
+        EXPECT_TRUE(shadeApi.opsWithNanArguments().empty());
+        EXPECT_TRUE(std::isfinite(t.shadeResult.x));
+    }
+}
+
 TEST(WardSample, GlossyOnlyReportsTheWardLobeAsSpecular) {
     vexa_quor_Mtl_Ward m;
     m.u_diffuseColor = Vec3f{0.4f, 0.4f, 0.4f};
