@@ -63,6 +63,15 @@ void runSky(benchmark::State& st, SkySetting setting) {
     oxa::bench::runCalls(st, call, &api, s);
 }
 
+// The published sky model alone, for the sun-up setting's ray, called as the shade is.
+void runSkyReference(benchmark::State& st) {
+    oxa::testhost::NullShaderAPI api(4);
+    oxa::ShadeState s = oxa::testhost::makeState();
+    s.rayDir = rayFor(SkySetting::SunUp);
+    const oxa::bench::Call call{Method::Kernel, nullptr, oxa::bench::ref::preethamSkyMethod};
+    oxa::bench::runCalls(st, call, &api, s);
+}
+
 void runLight(benchmark::State& st, const oxa::LightShader& light) {
     oxa::testhost::NullShaderAPI api(4);
     const oxa::ShadeState s = oxa::testhost::makeState();
@@ -84,17 +93,8 @@ void runLight(benchmark::State& st, const oxa::LightShader& light) {
             benchmark::RegisterBenchmark((std::string("sky/shade/") + k.name).c_str(),
                                          [setting](benchmark::State& st) { runSky(st, setting); }));
     }
-    // The published model alone for the sun-up ray, called like the shade.
     oxa::bench::requireAgreement(oxa::bench::ref::checkSkyAgainstLibrary());
-    oxa::bench::configure(
-        benchmark::RegisterBenchmark("ref/preetham_sky/sun_up", [](benchmark::State& st) {
-            oxa::testhost::NullShaderAPI api(4);
-            oxa::ShadeState s = oxa::testhost::makeState();
-            s.rayDir = rayFor(SkySetting::SunUp);
-            const oxa::bench::Call call{Method::Kernel, nullptr,
-                                        oxa::bench::ref::preethamSkyMethod};
-            oxa::bench::runCalls(st, call, &api, s);
-        }));
+    oxa::bench::configure(benchmark::RegisterBenchmark("ref/preetham_sky/sun_up", runSkyReference));
     static const oxa::vexa_quor_Lgt_Direction* distant = new oxa::vexa_quor_Lgt_Direction();
     static const oxa::vexa_quor_Lgt_Sky* skyLight = new oxa::vexa_quor_Lgt_Sky();
     oxa::bench::configure(

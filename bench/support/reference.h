@@ -55,10 +55,10 @@ constexpr float kSkyTurbidity = 6.0f;
 
 // The kernels above as shading methods on a ShadeState, so they are called, and counted, exactly
 // like the library's methods: I is `rayDir`, L is `scatterDir`, the normal is taken as z.
-void lambertMethod(IShaderAPI* api, ShadeState& state);       // writes scatterBsdf, scatterCos
+void lambertMethod(IShaderAPI* api, ShadeState& state);         // writes scatterBsdf, scatterCos
 void wardHalfVectorMethod(IShaderAPI* api, ShadeState& state);  // writes scatterBsdf, scatterCos
-void cosineSampleMethod(IShaderAPI* api, ShadeState& state);  // writes the sample outputs
-void wardSampleMethod(IShaderAPI* api, ShadeState& state);    // writes the sample outputs
+void cosineSampleMethod(IShaderAPI* api, ShadeState& state);    // writes the sample outputs
+void wardSampleMethod(IShaderAPI* api, ShadeState& state);      // writes the sample outputs
 // The sky model for kSkySun and kSkyTurbidity seen along `rayDir`, given in a host frame whose y
 // is up; writes shadeResult (linear RGB, alpha 1).
 void preethamSkyMethod(IShaderAPI* api, ShadeState& state);
