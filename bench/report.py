@@ -293,10 +293,15 @@ def git(*argv):
 
 
 def library_revision():
-    """The last commit that changed src/, with a mark when src/ has changes not committed."""
+    """The last commit that changed src/, with a mark when src/ has changes not committed, and
+    whether src/ is main's."""
     rev = git("log", "-1", "--format=%h", "HEAD", "--", "src") or "?"
     if git("status", "--porcelain", "--", "src"):
-        rev += " with uncommitted changes"
+        return rev + " with uncommitted changes"
+    main = git("rev-parse", "--short", "main")
+    if main and subprocess.run(["git", "-C", ROOT, "diff", "--quiet", "main", "HEAD", "--", "src"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
+        rev += ", as on main at %s" % main
     return rev
 
 

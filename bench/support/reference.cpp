@@ -286,9 +286,9 @@ std::string checkSkyAgainstLibrary() {
     // from linear RGB to XYZ with the sRGB primaries' matrix.
     const auto library = [&](const Vec3f& S, const Vec3f& V, float T) {
         const Vec4f c = sky.f_compute_sky_color(nullptr, unused, S, V, T);
-        const double r = c.x / PI;
-        const double g = c.y / PI;
-        const double b = c.z / PI;
+        const double r = static_cast<double>(c.x / PI);
+        const double g = static_cast<double>(c.y / PI);
+        const double b = static_cast<double>(c.z / PI);
         const double X = 0.4124 * r + 0.3576 * g + 0.1805 * b;
         const double Y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
         const double Z = 0.0193 * r + 0.1192 * g + 0.9505 * b;
