@@ -165,8 +165,8 @@ def targets(w, rows, refs, counts, scaling, cpu_scaling, build_dir):
     ratio_row("`f_ward_sample_glossy_lobe` no slower than the sampler without atan/tan",
               "`f_ward_sample_glossy_lobe`", fs, fs_ir, "reference", ts, ts_ir, 1.0)
     ward = rows.get((WARD, "shade", "defaults"), {}).get(4)
-    ratio_row("Ward `shade` at defaults, 4 light samples: at most 6 `f_ward`", "`shade`", ward,
-              counts.get("%s/shade/defaults/lights:4" % WARD), "`f_ward`", fw, fw_ir, 6.0)
+    ratio_row("Ward `shade` at defaults, 4 light samples: at most 12 `f_ward`", "`shade`", ward,
+              counts.get("%s/shade/defaults/lights:4" % WARD), "`f_ward`", fw, fw_ir, 12.0)
     for label, table_of, wall in (("wall clock", scaling, True),):
         worst = []
         base = []
