@@ -1,6 +1,7 @@
 #include "testhost/Loader.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,21 @@ ShaderLibrary::ShaderLibrary(const std::string& path)
         std::fprintf(stderr, "fatal: cannot open %s: %s\n", path.c_str(), dlerror());
         std::abort();
     }
+}
+
+std::unique_ptr<ShaderLibrary> ShaderLibrary::open(const std::string& path, std::string& error) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* why = dlerror();
+        error = why != nullptr ? why : "cannot be opened";
+        return nullptr;
+    }
+    return std::unique_ptr<ShaderLibrary>(new ShaderLibrary(handle));
+}
+
+std::string commandLineLibraryPath(const std::string& path) {
+    if (path.find('/') == std::string::npos && access(path.c_str(), F_OK) == 0) return "./" + path;
+    return path;
 }
 
 ShaderLibrary::~ShaderLibrary() { dlclose(handle_); }

@@ -27,10 +27,16 @@ struct ShaderDeleter {
 };
 using ShaderPtr = std::unique_ptr<IShaderBase, ShaderDeleter>;
 
+// A library named on a command line, as dlopen must be given it: a bare file name that exists is
+// meant as that file, not as a name to look for on the library search path.
+std::string commandLineLibraryPath(const std::string& path);
+
 class ShaderLibrary {
 public:
     // Opens the library; aborts with dlerror's message when it cannot be opened.
     explicit ShaderLibrary(const std::string& path = OXA_LIBRARY_PATH);
+    // Opens the library, or returns null with dlerror's message in `error`.
+    static std::unique_ptr<ShaderLibrary> open(const std::string& path, std::string& error);
     ~ShaderLibrary();
     ShaderLibrary(const ShaderLibrary&) = delete;
     ShaderLibrary& operator=(const ShaderLibrary&) = delete;
@@ -43,6 +49,7 @@ public:
     ShaderPtr create(const std::string& className) const;
 
 private:
+    explicit ShaderLibrary(void* handle) : handle_(handle) {}
     void* handle_;
 };
 

@@ -26,7 +26,22 @@ public:
     OXA_TESTHOST_TEXTURE_RESERVED(ITexture2D)
 };
 
-// A tangent-space normal map of round bumps in a grid, encoded as 0.5 + 0.5 n.
+// A photometric web as an image: u the angle from the light's axis (0 along it, 1 opposite), v
+// the angle round it. Red is a beam of `lobes` petals round the axis that fades out by
+// u = `spread`: the light on the ground changes strongly with the angle round the light.
+class WebTexture final : public ITexture2D {
+public:
+    WebTexture(int lobes, float spread) : lobes_(lobes), spread_(spread) {}
+    void lookup(Vec4f& out, const Vec2f& uv) override;
+    OXA_TESTHOST_TEXTURE_RESERVED(ITexture2D)
+
+private:
+    int lobes_;
+    float spread_;
+};
+
+// A tangent-space normal map of round bumps in a grid, its components signed as they are (a
+// float map: the materials that read it take red and green as the tilt along the tangents).
 class BumpNormalTexture final : public ITexture2D {
 public:
     explicit BumpNormalTexture(float cells) : cells_(cells) {}
