@@ -287,8 +287,12 @@ def missing_benchmarks(exe, keys):
 
 
 def git(*argv):
-    r = subprocess.run(["git", "-C", ROOT] + list(argv), stdout=subprocess.PIPE,
-                       stderr=subprocess.DEVNULL, text=True)
+    """What git prints for the command in the source tree, or "" where it fails."""
+    try:
+        r = subprocess.run(["git", "-C", ROOT] + list(argv), stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, text=True)
+    except OSError:
+        return ""
     return r.stdout.strip() if r.returncode == 0 else ""
 
 
@@ -299,8 +303,8 @@ def library_revision():
     if git("status", "--porcelain", "--", "src"):
         return rev + " with uncommitted changes"
     main = git("rev-parse", "--short", "main")
-    if main and subprocess.run(["git", "-C", ROOT, "diff", "--quiet", "main", "HEAD", "--", "src"],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
+    if main and git("rev-parse", "--verify", "HEAD") and not git("diff", "--stat", "main", "HEAD",
+                                                                 "--", "src"):
         rev += ", as on main at %s" % main
     return rev
 
