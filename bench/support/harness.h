@@ -96,6 +96,11 @@ const std::vector<int>& lightCounts();
 // materials, 4 for the other kinds.
 void registerClassBenchmarks(testhost::ShaderKind kind);
 
+// Stops the process when a reference kernel disagrees with the library (`wrong` is what a check
+// of reference.h returned): a reference that computes something else would make every ratio to
+// it meaningless, and the smoke run in CI stops here.
+void requireAgreement(const std::string& wrong);
+
 // Registers the reference kernels as "ref/<name>/lights:4", on the same null host, and the
 // library's f_ward and f_ward_sample_glossy_lobe in the same form as "lib/<name>/lights:4".
 void registerReferenceBenchmarks();
