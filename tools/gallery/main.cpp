@@ -28,7 +28,7 @@ void usage() {
 int main(int argc, char** argv) {
     using namespace oxa;
     std::string out = "gallery";
-    std::string libraryPath = OXA_LIBRARY_PATH;
+    std::string libraryPath = testhost::libraryBesideProgram();
     render::RenderSettings settings;
     bool check = false;
     std::vector<std::string> only;

@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
             names.push_back(a);
         }
     }
-    if (path.empty()) path = OXA_LIBRARY_PATH;
+    if (path.empty()) path = testhost::libraryBesideProgram();
     // dlopen searches the library path for a bare name; a file named here is meant as it is.
     if (path.find('/') == std::string::npos && access(path.c_str(), F_OK) == 0) path = "./" + path;
     if (names.empty())
