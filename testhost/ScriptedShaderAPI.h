@@ -54,6 +54,8 @@ public:
     std::vector<ApiCall> log;
     // The names of the logged operations, in order.
     std::vector<std::string> ops() const;
+    // The names of the logged operations asked with an argument that is not a number.
+    std::vector<std::string> opsWithNanArguments() const;
     // The logged calls of one operation.
     std::vector<ApiCall> callsOf(const std::string& op) const;
     void clearLog() { log.clear(); }

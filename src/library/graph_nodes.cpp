@@ -121,7 +121,8 @@ float f_TileFactor(IShaderAPI* api, const ShadeState& /*state*/, float u, float 
     float H = 1.0f / (verticalGap + verticalCount);
 
     // 2 to 4. Row and column edits, indexed on the unshifted coordinate. The identifier factor
-    // of a column-edited cell is the column's own change factor.
+    // of a column-edited cell is the row's change factor, as the graphs that carry the node
+    // define it.
     const float row = floorf(v / H) + 1.0f;
     const float col = floorf(u / W) + 1.0f;
     float e = 0.0f;
@@ -131,7 +132,7 @@ float f_TileFactor(IShaderAPI* api, const ShadeState& /*state*/, float u, float 
         if (useRowEdit) W = W * changeRow;
         if (useColumnEdit) {
             H = H * changeColumn;
-            e = changeColumn;
+            e = changeRow;
         }
     }
 

@@ -8,6 +8,10 @@
 
 namespace oxa {
 
+// A flake size whose reciprocal is not finite (0, the paint's default, or a denormal) has no
+// flake cells: no flakes, and no lattice query at points that are not whole numbers.
+inline bool hasFlakes(float size) { return std::isfinite(1.0f / size); }
+
 // Brightness of the flake at P: the lattice noise value at the corner of the cell of P / size,
 // the cell jittered by twice the noise gradient at P / size, as |value| to the power `exponent`.
 inline float flakeIntensity(IShaderAPI* api, const ShadeState& state, const Vec3f& P, float size,

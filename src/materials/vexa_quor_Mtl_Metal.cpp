@@ -326,7 +326,7 @@ void vexa_quor_Mtl_Metal::f_calculateColors(IShaderAPI* api, const ShadeState& s
     // 11. Flecks: lattice noise at a cell of the position warped by the noise gradient.
     float fleckMask = 1.0f;
     bool flecksActive = false;
-    if (u_flecksEnable) {
+    if (u_flecksEnable && hasFlakes(u_flecksSize)) {
         fleckMask = flakeIntensity(api, state, P, u_flecksSize, u_flecksDensity);
         flecksActive = fleckMask >= 0.02f && fleckMask <= 0.5f;
     }

@@ -170,7 +170,7 @@ void vexa_quor_Mtl_MetallicPaint::f_calculateColors(
             const Vec3f Lc = toFrameLocal(topcoatFrame, s->direction);
             if (Ic.z < 0.0f && highlight) {
                 H = f_ward(api, state, Ic, Lc, zero, Wv, a, a);
-                if (u_flecksEnable) {
+                if (u_flecksEnable && hasFlakes(u_flecksSize)) {
                     // Evaluated per light although it depends on P alone.
                     const float i = flakeIntensity(api, state, P, u_flecksSize, 2.5f);
                     const float af = 4.0f * a < 1.0f ? 4.0f * a : 1.0f;

@@ -595,8 +595,10 @@ inline Vec3f correctedBumpNormal(const Vec3f& I, const Vec3f& normal, const Vec3
     const float c0 = dot(V, n);
     const float c1 = dot(V, Nf);
     if (c1 >= c0) return Nf;
-    const float a1 = acosf(c1);
-    const float a0 = acosf(c0);
+    // Two normalisations of one direction can meet at a cosine a step past 1: clamped for the
+    // angles, so a view along the normal keeps its bump.
+    const float a1 = acosf(clampSigned(c1));
+    const float a0 = acosf(clampSigned(c0));
     float theta = a0 + c0 * (a1 - a0);
     if (theta > 0.0f) {
         theta = std::min(theta, 1.553343f);  // 89 degrees

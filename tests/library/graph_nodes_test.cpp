@@ -515,7 +515,40 @@ TEST(TileNode, RowAndColumnEdits) {
     }
 }
 
-TEST(TileNode, AColumnEditScalesTheIdentifierByItsFactor) {
+// The identifier of a column-edited brick is scaled by 1 - changeRow (the row's factor, not the
+// column's, which scales the cell height); a row edit alone scales nothing.
+TEST(TileNode, AColumnEditScalesTheIdentifierByTheRowFactor) {
+    struct Case {
+        const char* what;
+        bool rows, columns;
+        float cellW;  // W after the edits, from 1 / 4.02
+        float e;      // the identifier factor expected
+    };
+    const float W0 = 1.0f / (0.02f + 4.0f);
+    const Case cases[] = {
+        {"column edit", false, true, W0, 0.5f},
+        {"both edits", true, true, W0 * 0.5f, 0.5f},
+        {"row edit", true, false, W0 * 0.5f, 0.0f},
+    };
+    for (const Case& k : cases) {
+        ScriptedShaderAPI api = flatNoise();
+        Tile t;
+        t.useRowEdit = k.rows;
+        t.useColumnEdit = k.columns;
+        t.perRow = 1;
+        t.perColumn = 1;
+        t.changeRow = 0.5f;
+        t.changeColumn = 0.25f;
+        float id;
+        t(&api, 0.1f, 0.02f, id);
+        // (0.1, 0.02) lies in row 0, column 0 of every case.
+        const float cols = 1.0f / k.cellW;
+        const float want = k.e > 0.0f
+                               ? ((1.0f + 0.0f) * ((0.0f + cols) * (1.0f - k.e)) + 0.0f) + 0.5f
+                               : ((1.0f + 0.0f) * (0.0f + cols) + 0.0f) + 0.5f;
+        EXPECT_EQ(id, want) << k.what;
+    }
+    // A column edit whose row factor is left at 0 leaves the identifier unscaled.
     ScriptedShaderAPI api = flatNoise();
     Tile t;
     t.useColumnEdit = true;
@@ -523,9 +556,7 @@ TEST(TileNode, AColumnEditScalesTheIdentifierByItsFactor) {
     t.changeColumn = 0.25f;
     float id;
     t(&api, 0.1f, 0.02f, id);
-    // H = 0.25 / 4.02: v = 0.02 lies in row 0; column 0 of 4.02.
-    const float cols = 1.0f / (1.0f / (0.02f + 4.0f));
-    EXPECT_EQ(id, ((1.0f + 0.0f) * ((0.0f + cols) * (1.0f - 0.25f)) + 0.0f) + 0.5f);
+    EXPECT_EQ(id, ((1.0f + 0.0f) * (0.0f + 1.0f / W0) + 0.0f) + 0.5f);
 }
 
 TEST(TileNode, ParametersItDoesNotReadChangeNothing) {

@@ -339,6 +339,29 @@ TEST(MetalShade, TracedReflectionAboutTheFrameNormal) {
     EXPECT_NEAR(out.reflectionColor.z, 0.4f * 0.5f, 1e-7f);
 }
 
+TEST(MetalShade, FlecksOfSizeZeroAreNoFlecks) {
+    // No flake cells where the size's reciprocal is not finite: the lattice is not asked at
+    // points that are not whole numbers, and the colours are those without flecks.
+    vexa_quor_Mtl_Metal m = polished(0.8f);
+    m.u_flecksEnable = true;
+    m.u_flecksDensity = 1.0f;
+    m.u_flecksDiffuseColor = Vec3f{1.0f, 0.5f, 0.0f};
+    m.u_flecksSpecularColor = Vec3f{0.1f, 0.2f, 0.3f};
+    for (float size : {0.0f, -0.0f, 1e-40f}) {
+        m.u_flecksSize = size;
+        testhost::ScriptedShaderAPI api;
+        api.anisotropicReflection = Vec4f{1, 1, 1, 1};
+        ShadeState s = litState(api);
+        const MaterialColors with = colours(m, api, s);
+        EXPECT_TRUE(api.callsOf("getLatticeValue").empty()) << "size " << size;
+        vexa_quor_Mtl_Metal plain = m;
+        plain.u_flecksEnable = false;
+        const MaterialColors without = colours(plain, api, s);
+        EXPECT_EQ(with.reflectionColor.x, without.reflectionColor.x) << "size " << size;
+        EXPECT_EQ(with.directDiffuseWeight.y, without.directDiffuseWeight.y) << "size " << size;
+    }
+}
+
 TEST(MetalShade, FlecksTintTheDiffuseAndReflectTheirOwnColour) {
     vexa_quor_Mtl_Metal m = polished(0.8f);
     m.u_specularColor = Vec3f{0.5f, 0.6f, 0.7f};

@@ -336,8 +336,8 @@ TEST(MetallicPaintShade, FlakesTakeTheLargerOfTheTwoLobes) {
 }
 
 TEST(MetallicPaintShade, FlakesAtTheDefaultSizeOfZeroLeaveTheBaseHighlight) {
-    // The reciprocal of size 0 is infinite; the lattice noise then gives not-a-number, and the
-    // larger-of-two keeps the base highlight.
+    // The reciprocal of size 0 is infinite: there are no flake cells, so the lattice is not
+    // asked at points that are not whole numbers, and the base highlight stays.
     Paint m;
     m.u_flecksEnable = true;
     ScriptedShaderAPI api;
@@ -345,7 +345,7 @@ TEST(MetallicPaintShade, FlakesAtTheDefaultSizeOfZeroLeaveTheBaseHighlight) {
     ShadeState s = paintState();
     s.position = Vec3f{0.3f, 0.7f, 0.2f};
     const MaterialColors c = colors(m, api, s);
-    EXPECT_EQ(api.callsOf("getLatticeValue").size(), 54u);
+    EXPECT_TRUE(api.callsOf("getLatticeValue").empty());
     m.u_flecksEnable = false;
     const MaterialColors d = colors(m, api, s);
     test::expectVec(c.directSpecular, d.directSpecular, "directSpecular");

@@ -218,6 +218,26 @@ TEST(WardShade, BumpedNormalCorrectionTurnsNBackTowardsTheViewer) {
     EXPECT_NEAR(g.z, std::sin(1.553343), 1e-6);
 }
 
+// A view exactly along an unnormalised normal: the cosine of the two normalised vectors can
+// round a step past 1. The bumped angle is still kept there, as for every other such view.
+TEST(WardShade, BumpedNormalCorrectionAlongTheNormalPastUnitCosine) {
+    int pastOne = 0;
+    for (int i = 1; i <= 40; ++i) {
+        for (int j = 1; j <= 40; ++j) {
+            const Vec3f n{0.037f * static_cast<float>(i), -0.021f * static_cast<float>(j), 1.3f};
+            const Vec3f I{-n.x, -n.y, -n.z};
+            const Vec3f V = sl_lib_normalize(Vec3f{-I.x, -I.y, -I.z});
+            const Vec3f u = sl_lib_normalize(n);
+            if (!(dot(V, u) > 1.0f)) continue;
+            ++pastOne;
+            const Vec3f bumped{n.x + 0.4f, n.y, n.z};
+            const Vec3f want = unit(bumped.x, bumped.y, bumped.z);
+            EXPECT_VEC3_NEAR(ward::correctedBumpNormal(I, n, bumped), want, 1e-5f);
+        }
+    }
+    EXPECT_GT(pastOne, 0) << "no view whose cosine rounds past 1";
+}
+
 TEST(WardShade, TracedReflectionUsesTheCorrectedNormal) {
     // Normal map 0 tilts N towards +x; the viewer looks from -x, so the bump turns N away and
     // the correction brings it back to theta = a0 + c0 (a1 - a0) from V.
