@@ -197,7 +197,7 @@ void PlaneTable1D::lookup(Vec4f& out, float u) {
 
 const testhost::ShaderLibrary& library() {
     // Never closed: instances made from it live to the end of the process.
-    static const auto* lib = new testhost::ShaderLibrary();
+    static const auto* lib = new testhost::ShaderLibrary(OXA_LIBRARY_PATH);
     return *lib;
 }
 

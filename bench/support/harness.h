@@ -14,7 +14,6 @@
 #include "testhost/Loader.h"
 #include "testhost/NullShaderAPI.h"
 #include "testhost/RecordingManager.h"
-#include "testhost/Reserved.h"
 
 namespace oxa {
 namespace bench {
@@ -50,7 +49,6 @@ const char* settingName(Setting s);
 class PlaneTable1D final : public ITexture1D {
 public:
     void lookup(Vec4f& out, float u) override;
-    OXA_TESTHOST_TEXTURE_RESERVED(ITexture1D)
 };
 
 // A class instance ready to be called: registered, configured, with a state whose vertex inputs

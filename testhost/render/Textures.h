@@ -2,7 +2,6 @@
 #pragma once
 
 #include "host/ITexture.h"
-#include "testhost/Reserved.h"
 
 namespace oxa {
 namespace render {
@@ -12,7 +11,6 @@ class CheckerTexture final : public ITexture2D {
 public:
     CheckerTexture(const Vec4f& a, const Vec4f& b, float cells) : a_(a), b_(b), cells_(cells) {}
     void lookup(Vec4f& out, const Vec2f& uv) override;
-    OXA_TESTHOST_TEXTURE_RESERVED(ITexture2D)
 
 private:
     Vec4f a_, b_;
@@ -23,7 +21,6 @@ private:
 class UvGradientTexture final : public ITexture2D {
 public:
     void lookup(Vec4f& out, const Vec2f& uv) override;
-    OXA_TESTHOST_TEXTURE_RESERVED(ITexture2D)
 };
 
 // A photometric web as an image: u the angle from the light's axis (0 along it, 1 opposite), v
@@ -46,7 +43,6 @@ class BumpNormalTexture final : public ITexture2D {
 public:
     explicit BumpNormalTexture(float cells) : cells_(cells) {}
     void lookup(Vec4f& out, const Vec2f& uv) override;
-    OXA_TESTHOST_TEXTURE_RESERVED(ITexture2D)
 
 private:
     float cells_;
@@ -62,7 +58,6 @@ public:
         : brightness_(brightness), irradiance_(irradiance) {}
     void lookup(Vec4f& out, const Vec3f& direction) override;
     Vec3f radiance(const Vec3f& direction) const;
-    OXA_TESTHOST_TEXTURE_RESERVED(ITextureCube)
 
 private:
     float brightness_;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "host/IShaderAPI.h"
-#include "testhost/Reserved.h"
 #include "testhost/render/Noise.h"
 #include "testhost/render/Scene.h"
 
@@ -52,7 +51,6 @@ public:
     float getNoise4(const Vec4f& p) override { return valueNoise4(p); }
     float getLatticeValue(const Vec3f& p) override { return latticeValue(p); }
     Vec3f getCellNoise(const Vec3f& p) override { return cellVector(p); }
-    OXA_TESTHOST_API_RESERVED
 
 private:
     static constexpr int kMaxDepth = 8;

@@ -51,7 +51,7 @@ bool positive(const std::string& text, int& out) {
 int main(int argc, char** argv) {
     using namespace oxa;
     std::string out = "gallery";
-    std::string libraryPath = OXA_LIBRARY_PATH;
+    std::string libraryPath = testhost::libraryBesideProgram();
     render::RenderSettings settings;
     bool check = false;
     bool halves = false;

@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
             const bool help = a == "--help" || a == "-h";
             std::fprintf(help ? stdout : stderr,
                          "usage: shaderinfo [--json] [LIBRARY [CLASS...]]\n"
-                         "  LIBRARY   the shader library (default: the one built with the tool)\n"
+                         "  LIBRARY   the shader library (default: the one installed or built beside the tool)\n"
                          "  CLASS...  the classes to list (default: every class of the class "
                          "list)\n");
             if (!help) std::fprintf(stderr, "shaderinfo: unknown option %s\n", a.c_str());
@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
             names.push_back(a);
         }
     }
-    path = path.empty() ? std::string(OXA_LIBRARY_PATH) : testhost::commandLineLibraryPath(path);
+    path = path.empty() ? testhost::libraryBesideProgram() : testhost::commandLineLibraryPath(path);
     std::vector<std::string> listed;
     for (const testhost::ClassEntry& e : testhost::listedClasses()) listed.push_back(e.name);
     if (names.empty()) names = listed;
