@@ -18,7 +18,6 @@
 #include "testhost/Loader.h"
 #include "testhost/Methods.h"
 #include "testhost/RecordingManager.h"
-#include "testhost/Reserved.h"
 
 namespace oxa {
 namespace testhost {
@@ -202,7 +201,6 @@ public:
     RequestHost* host = nullptr;
     std::uint16_t param = 0;
     int sampler = 0;
-    OXA_TESTHOST_TEXTURE_RESERVED(ITexture1D)
 };
 
 class HashedTexture2D final : public ITexture2D {
@@ -211,7 +209,6 @@ public:
     RequestHost* host = nullptr;
     std::uint16_t param = 0;
     int sampler = 0;
-    OXA_TESTHOST_TEXTURE_RESERVED(ITexture2D)
 };
 
 class HashedTextureCube final : public ITextureCube {
@@ -220,7 +217,6 @@ public:
     RequestHost* host = nullptr;
     std::uint16_t param = 0;
     int sampler = 0;
-    OXA_TESTHOST_TEXTURE_RESERVED(ITextureCube)
 };
 
 class ClipTableTexture final : public ITexture1D {
@@ -228,7 +224,6 @@ public:
     void lookup(Vec4f& out, float u) override;
     RequestHost* host = nullptr;
     std::uint16_t param = 0;
-    OXA_TESTHOST_TEXTURE_RESERVED(ITexture1D)
 };
 
 // The host of one class: answers every service from the current request, logs every call and
@@ -273,7 +268,6 @@ public:
     float getNoise4(const Vec4f& p) override;
     float getLatticeValue(const Vec3f& latticePoint) override;
     Vec3f getCellNoise(const Vec3f& cellCentre) override;
-    OXA_TESTHOST_API_RESERVED
 
 private:
     const ClassLayout& layout_;

@@ -10,20 +10,14 @@ echo "== small gallery: every listed class renders finite, non-empty pictures"
 ctest --test-dir build -R '^gallery_small$|GalleryClass' --output-on-failure
 
 echo "== bitdiff: the GCC build (build/) and the Clang build (build-clang/) give the same bytes"
-# A million tame requests compared bit for bit, and a million hostile ones with the comparison
-# loosened where the two compilers are known to differ; the calls that differed only there are
-# counted and listed in the output:
-# --nan-equal: a NaN's sign and payload depend on which operand of a commutative operation the
-#   compiler put first (x86 keeps the first operand's NaN) and on negations of a NaN.
-# --zero-sign-equal and --quiet-nans: std::fmin/std::fmax are glibc calls in the GCC build and
-#   inline minss/maxss in the Clang build; the two disagree on which of +0 and -0 they return and
-#   on a signalling NaN operand (the clamps of the tile node, the vertex alpha of
-#   VertexColorEffect).
+# A million tame requests and a million hostile ones, compared bit for bit, except that in the
+# hostile ones two NaNs count as equal whatever their sign and payload (--nan-equal): x86 keeps
+# the NaN of the first operand, and each compiler may put either operand of a commutative
+# operation first. The calls that differed only there are counted in the output.
 lib_gcc=build/liboxa_shaders.so
 lib_clang=build-clang/liboxa_shaders.so
 build/tools/bitdiff "$lib_gcc" "$lib_clang" --mode tame --calls 1000000 --quiet
-build/tools/bitdiff "$lib_gcc" "$lib_clang" --mode hostile --calls 1000000 \
-  --nan-equal --zero-sign-equal --quiet-nans --quiet
+build/tools/bitdiff "$lib_gcc" "$lib_clang" --mode hostile --calls 1000000 --nan-equal --quiet
 
 echo "== ThreadSanitizer: the gallery with threads sharing instances"
 cmake --preset tsan

@@ -12,7 +12,9 @@ namespace {
 // not below 0 and loses against 1, so it counts as opaque.
 float vertexAlphaOf(const ShadeState& state) {
     const float a = basic::vertexColorOf(state).w;
-    return !(a < 0.0f) ? std::fmin(1.0f, a) : 0.0f;
+    // Comparisons rather than fmin, so a signalling NaN counts as opaque too, whatever the
+    // compiler makes of fmin.
+    return !(a < 0.0f) ? (a < 1.0f ? a : 1.0f) : 0.0f;
 }
 
 }  // namespace

@@ -7,13 +7,15 @@ namespace oxa {
 
 namespace {
 
-// min(1, max(x, 0)); fmax drops a NaN in favour of the 0.
-float clampUnit(float x) { return std::fmin(1.0f, std::fmax(x, 0.0f)); }
+// min(1, max(x, 0)), where a NaN and either zero give +0. Written as comparisons, not fmin and
+// fmax, whose zero signs and signalling NaNs differ between the maths library and inlined code.
+float clampUnit(float x) { return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f; }
 
 // A variation factor from one draw read as lying in [0, 1]; never negative.
 float variation(IShaderAPI* api, float tileId, float variance) {
     const float r = api->getNoise1(tileId);
-    return std::fmax(0.0f, (r + r - 1.0f) * variance + 1.0f);
+    const float f = (r + r - 1.0f) * variance + 1.0f;
+    return f > 0.0f ? f : 0.0f;
 }
 
 }  // namespace

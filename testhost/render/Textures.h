@@ -30,7 +30,6 @@ class WebTexture final : public ITexture2D {
 public:
     WebTexture(int lobes, float spread) : lobes_(lobes), spread_(spread) {}
     void lookup(Vec4f& out, const Vec2f& uv) override;
-    OXA_TESTHOST_TEXTURE_RESERVED(ITexture2D)
 
 private:
     int lobes_;
