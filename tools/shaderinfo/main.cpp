@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
             const bool help = a == "--help" || a == "-h";
             std::fprintf(help ? stdout : stderr,
                          "usage: shaderinfo [--json] [LIBRARY [CLASS...]]\n"
-                         "  LIBRARY   the shader library (default: the one installed or built beside the tool)\n"
+                         "  LIBRARY   the shader library (default: the one beside the tool)\n"
                          "  CLASS...  the classes to list (default: every class of the class "
                          "list)\n");
             if (!help) std::fprintf(stderr, "shaderinfo: unknown option %s\n", a.c_str());
