@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "host/IShaderAPI.h"
-#include "testhost/Reserved.h"
 
 namespace oxa {
 namespace testhost {
@@ -83,7 +82,6 @@ public:
     float getNoise4(const Vec4f& p) override;
     float getLatticeValue(const Vec3f& latticePoint) override;
     Vec3f getCellNoise(const Vec3f& cellCentre) override;
-    OXA_TESTHOST_API_RESERVED
 
 private:
     float nextRandom();

@@ -10,8 +10,8 @@ namespace oxa {
 
 namespace {
 
-// The vertex alpha's clamp is the complement of the colour's: a value that is not a number is
-// not below 0 and loses against 1, so it counts as opaque.
+// The vertex alpha's clamp is the complement of the colour's: a value that is not a number
+// counts as opaque.
 float vertexAlphaOf(const ShadeState& state) {
     const float a = basic::vertexColorOf(state).w;
     return clampUnitNanToOne(a);

@@ -1,9 +1,9 @@
 // The clamps of the shading code, in one place. Each is named by its range and by what it makes
 // of a value that is not a number (NaN); every value inside the range passes unchanged. They are
-// not interchangeable: which one a formula uses is part of its result.
+// not interchangeable: which one a formula uses is part of its result. All are comparisons, not
+// fmin and fmax, whose zero signs and signalling NaNs differ between the maths library and
+// inlined code.
 #pragma once
-
-#include <cmath>
 
 namespace oxa {
 
@@ -29,11 +29,7 @@ inline float clampUnitNanToZero(float x) {
 // To [0, 1]; NaN passes through, and so does a negative zero.
 inline float clampUnitNanPasses(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
 
-// To [0, 1]; NaN becomes 1: it is not below 0, and fmin prefers the 1.
-inline float clampUnitNanToOne(float x) { return !(x < 0.0f) ? std::fmin(1.0f, x) : 0.0f; }
-
-// min(1, max(x, 0)) by fmin and fmax; a quiet NaN becomes 0, as fmax drops it. A signalling NaN
-// and the sign of a zero are what the maths library's fmax makes of them.
-inline float clampUnitQuietNanToZero(float x) { return std::fmin(1.0f, std::fmax(x, 0.0f)); }
+// To [0, 1]; NaN becomes 1: it is not below 0 and not below 1. A negative zero passes.
+inline float clampUnitNanToOne(float x) { return !(x < 0.0f) ? (x < 1.0f ? x : 1.0f) : 0.0f; }
 
 }  // namespace oxa
