@@ -2,15 +2,6 @@
 
 namespace oxa {
 
-Vec3f sl_lib_normalize(const Vec3f& v) {
-    const float length = sqrtf((v.x * v.x + v.y * v.y) + v.z * v.z);
-    if (length > 0.0f) {
-        const float r = 1.0f / length;
-        return Vec3f{v.x * r, v.y * r, v.z * r};
-    }
-    return v;
-}
-
 Vec4f operator*(const Vec4f& v, const Mat4f& m) {
     Vec4f r;
     r.x = ((v.x * m[0] + v.y * m[4]) + v.z * m[8]) + v.w * m[12];

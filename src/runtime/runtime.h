@@ -9,7 +9,15 @@
 namespace oxa {
 
 // Unit vector of v (one reciprocal, three products), or v itself when its length is not > 0.
-Vec3f sl_lib_normalize(const Vec3f& v);
+// Defined here so that every shading path can inline it.
+inline Vec3f sl_lib_normalize(const Vec3f& v) {
+    const float length = sqrtf((v.x * v.x + v.y * v.y) + v.z * v.z);
+    if (length > 0.0f) {
+        const float r = 1.0f / length;
+        return Vec3f{v.x * r, v.y * r, v.z * r};
+    }
+    return v;
+}
 
 // Row vector v times m.
 Vec4f operator*(const Vec4f& v, const Mat4f& m);
