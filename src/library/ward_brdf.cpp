@@ -53,7 +53,7 @@ void f_ward_sample_glossy_lobe(IShaderAPI* /*api*/, const ShadeState& /*state*/,
 
     const Vec3f h{cosPhi * sinTheta, sinPhi * sinTheta, cosTheta};
     const Vec3f zero{0.0f, 0.0f, 0.0f};
-    if (!(sqrtf(dot(h, h)) > 0.0f)) {
+    if (!hasPositiveLength(h)) {
         value = zero;
         pdf = -1.0f;
         return;

@@ -44,7 +44,7 @@ inline Vec3f f_ward(IShaderAPI* /*api*/, const ShadeState& /*state*/, Vec3f inci
 
     // Zero results, diffuse included; the order of the tests is kept as it has always been.
     const Vec3f zero{0.0f, 0.0f, 0.0f};
-    if (!(sqrtf(dot(h, h)) > 0.0f)) return zero;
+    if (!hasPositiveLength(h)) return zero;
     if (ward_detail::isGrazing(h.z)) return zero;
     if (ward_detail::isGrazing(I.z)) return zero;
     if (L.z <= 0.0f) return zero;

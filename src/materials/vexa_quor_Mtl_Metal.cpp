@@ -552,7 +552,7 @@ void vexa_quor_Mtl_Metal::sample(IShaderAPI* api, ShadeState& state) const {
         const Vec3f& li = localIncident;
         const Vec3f h = sl_lib_normalize(Vec3f{L.x - li.x, L.y - li.y, L.z - li.z});
         const bool sameSign = (L.z > 0.0f && li.z > 0.0f) || (L.z < 0.0f && li.z < 0.0f);
-        if (!(sqrtf(dot(h, h)) > 0.0f) || (h.z > -0.0001f && h.z < 0.0001f) ||
+        if (!hasPositiveLength(h) || (h.z > -0.0001f && h.z < 0.0001f) ||
             (li.z > -0.0001f && li.z < 0.0001f) || sameSign) {
             state.scatterBsdf = Vec3f{0.0f, 0.0f, 0.0f};
             state.scatterType = SCATTER_INVALID;

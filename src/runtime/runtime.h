@@ -28,6 +28,11 @@ inline float sl_lib_log2(float x) { return logf(x) / LOG2_DIVISOR; }
 // Dot product, x term first.
 inline float dot(const Vec3f& a, const Vec3f& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
 
+// True when v has a length greater than 0, that is when sqrtf(dot(v, v)) > 0: the square root of
+// a float is greater than 0 exactly when the float is (a negative, a NaN and both zeros give no
+// positive root, every positive float a positive one), so the root itself is never formed.
+inline bool hasPositiveLength(const Vec3f& v) { return dot(v, v) > 0.0f; }
+
 // Smooth Hermite step, formed as (t·t)·(t·(−2) + 3); callers clamp t where they need to.
 inline float smoothstep(float t) { return (t * t) * (t * (-2.0f) + 3.0f); }
 
