@@ -48,8 +48,18 @@ inline float terminatorRamp(float cosNL) {
     return 0.0f;
 }
 
+// The lift of reflectionBend for a reflection R that leaves the surface too flat (or at a cosine
+// that is not a number).
+Vec3f bentReflection(const Vec3f& I, const Vec3f& N, const Vec3f& Ng);
+
 // Reflection of I about N, lifted where needed so that it leaves the geometric surface (normal
-// Ng) at a cosine of at least REFLECTION_BEND_LIMIT.
-Vec3f reflectionBend(const Vec3f& I, const Vec3f& N, const Vec3f& Ng);
+// Ng) at a cosine of at least REFLECTION_BEND_LIMIT. The unbent case is inline.
+inline Vec3f reflectionBend(const Vec3f& I, const Vec3f& N, const Vec3f& Ng) {
+    const float k = 2.0f * dot(I, N);
+    const Vec3f R{I.x - k * N.x, I.y - k * N.y, I.z - k * N.z};
+    // Written so that a cosine that is not a number goes on to the bend.
+    if (dot(R, Ng) >= REFLECTION_BEND_LIMIT) return R;
+    return bentReflection(I, N, Ng);
+}
 
 }  // namespace oxa

@@ -59,7 +59,10 @@ float reflectivityCurve(const M& m, IShaderAPI* api, const ShadeState& state, fl
     } else {
         x = 0.0f;
     }
-    return clampUnitNanToZero(r0 + (r90 - r0) * powf(x, m.u_brdfCurvePower));
+    // powf(x, 0) is 1 for every x, a NaN included.
+    const float p = m.u_brdfCurvePower;
+    const float curve = p == 0.0f ? 1.0f : powf(x, p);
+    return clampUnitNanToZero(r0 + (r90 - r0) * curve);
 }
 
 // Translucency tl and transparency T, read in this order.
