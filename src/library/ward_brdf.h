@@ -13,10 +13,6 @@
 
 namespace oxa {
 
-// Every float below this makes expf round to 0 (e^x below half the smallest subnormal); from it
-// on expf is not 0.
-constexpr float kExpfRoundsToZero = -0x1.9fe368p6f;
-
 // The Ward formulas divide by both widths: a width that is not greater than 0, or not a number
 // (a zero roughness or anisotropy, an enabled but unbound or black map), is raised to the
 // smallest width the material uses. Every positive width passes unchanged.
@@ -56,7 +52,7 @@ inline Vec3f f_ward(IShaderAPI* /*api*/, const ShadeState& /*state*/, Vec3f inci
     // Far outside the lobe expf rounds to 0; answering that directly skips the library's slow
     // underflow path (and its errno write) without changing a bit.
     const float x = -(hx * hx + hy * hy) / (h.z * h.z);
-    const float E = x < kExpfRoundsToZero ? 0.0f : expf(x);
+    const float E = expfUnderflowing(x);
     const float k = 1.0f / (sqrtf(-I.z * L.z) * ((alphaX * ward_detail::kLobeNorm) * alphaY));
     return Vec3f{specular.x * k * E + diffuse.x * INV_PI, specular.y * k * E + diffuse.y * INV_PI,
                  specular.z * k * E + diffuse.z * INV_PI};

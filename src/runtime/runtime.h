@@ -33,6 +33,14 @@ inline float dot(const Vec3f& a, const Vec3f& b) { return (a.x * b.x + a.y * b.y
 // positive root, every positive float a positive one), so the root itself is never formed.
 inline bool hasPositiveLength(const Vec3f& v) { return dot(v, v) > 0.0f; }
 
+// Every float below this makes expf round to 0 (e^x below half the smallest subnormal); from it
+// on expf is not 0.
+constexpr float kExpfRoundsToZero = -0x1.9fe368p6f;
+
+// expf(x), answering 0 directly where expf rounds to 0: that skips the maths library's slow
+// underflow path without changing a bit (a NaN still goes to expf).
+inline float expfUnderflowing(float x) { return x < kExpfRoundsToZero ? 0.0f : expf(x); }
+
 // Smooth Hermite step, formed as (t·t)·(t·(−2) + 3); callers clamp t where they need to.
 inline float smoothstep(float t) { return (t * t) * (t * (-2.0f) + 3.0f); }
 
