@@ -6,6 +6,10 @@
 #include "runtime/constants.h"
 #include "runtime/types.h"
 
+// A helper of a shading path that the compiler must inline into its caller whatever its size
+// (the request helpers of the Ward pipeline, each called once or twice per request).
+#define OXA_ALWAYS_INLINE inline __attribute__((always_inline))
+
 namespace oxa {
 
 // Unit vector of v (one reciprocal, three products), or v itself when its length is not > 0.

@@ -206,9 +206,10 @@ bool addProcedureBump(const M& m, IShaderAPI* api, const ShadeState& state, cons
 
 // Both frames of a request. The caller has set their counts to 3.
 template <class M>
-void f_computeShadingFrame(const M& m, IShaderAPI* api, const ShadeState& state, Vec3f position,
-                           Vec3f normal, const Mat3f& objectToWorld3x3, Frame& shadingFrame,
-                           Frame& normal0Frame, Vec3f texturePoint) {
+OXA_ALWAYS_INLINE void f_computeShadingFrame(const M& m, IShaderAPI* api, const ShadeState& state,
+                                             Vec3f position, Vec3f normal,
+                                             const Mat3f& objectToWorld3x3, Frame& shadingFrame,
+                                             Frame& normal0Frame, Vec3f texturePoint) {
     const Mat3f& M3 = objectToWorld3x3;
     const Vec2f uv = physical::uvOf(state);
 
@@ -262,8 +263,8 @@ void f_computeShadingFrame(const M& m, IShaderAPI* api, const ShadeState& state,
 
 // Both frames of a request, from the ShadeState fields (sample and transfer).
 template <class M>
-void requestFrames(const M& m, IShaderAPI* api, const ShadeState& state, Frame& shadingFrame,
-                   Frame& normal0Frame) {
+OXA_ALWAYS_INLINE void requestFrames(const M& m, IShaderAPI* api, const ShadeState& state,
+                                     Frame& shadingFrame, Frame& normal0Frame) {
     shadingFrame.count = 3;
     normal0Frame.count = 3;
     f_computeShadingFrame(m, api, state, state.position, state.normal,
