@@ -72,8 +72,8 @@ float finishHeight(IShaderAPI* api, const ShadeState& state, const Vec2f& p) {
 // ---- Shading frame ------------------------------------------------------------------------
 
 void vexa_quor_Mtl_Metal::f_computeShadingFrameNative(IShaderAPI* api, const ShadeState& state,
-                                                      Vec3f /*position*/, Vec3f normal, Mat3f M,
-                                                      Frame& shadingFrame) const {
+                                                      Vec3f /*position*/, Vec3f normal,
+                                                      const Mat3f& M, Frame& shadingFrame) const {
     Frame& F = shadingFrame;
     const Vec2f uv = physical::uvOf(state);
 
@@ -216,7 +216,7 @@ float vexa_quor_Mtl_Metal::f_computeWardLobeColors(IShaderAPI* /*api*/, const Sh
 void vexa_quor_Mtl_Metal::f_calculateColors(IShaderAPI* api, const ShadeState& state,
                                             Vec3f texturePoint, Vec3f normal, Vec3f rayDir,
                                             Vec3f geometricNormal, Vec3f position,
-                                            Mat4f objectToWorld, MaterialColors& out) const {
+                                            const Mat4f& objectToWorld, MaterialColors& out) const {
     const Vec3f& I = rayDir;
     const Vec3f& P = position;
     const Vec2f uv = physical::uvOf(state);
