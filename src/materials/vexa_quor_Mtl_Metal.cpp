@@ -205,7 +205,8 @@ float vexa_quor_Mtl_Metal::f_computeWardLobeColors(IShaderAPI* /*api*/, const Sh
 
     // 6, 7. The reflectivity curve at the incident cosine splits the two lobes.
     const float x = c <= 0.0f ? 1.0f : (c > 1.0f ? 0.0f : 1.0f - c);
-    const float fresnel = (u_brdf90Reflectivity - r0) * powf(x, u_brdfCurvePower) + r0;
+    const float fresnel =
+        (u_brdf90Reflectivity - r0) * powfZeroExponentOne(x, u_brdfCurvePower) + r0;
     lobeSpecular = times(S, fresnel);
     lobeDiffuse = times(D, 1.0f - fresnel);
     return fresnel;

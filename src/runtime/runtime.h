@@ -45,6 +45,10 @@ constexpr float kExpfRoundsToZero = -0x1.9fe368p6f;
 // underflow path without changing a bit (a NaN still goes to expf).
 inline float expfUnderflowing(float x) { return x < kExpfRoundsToZero ? 0.0f : expf(x); }
 
+// powf(x, p), answering 1 directly for an exponent of 0: powf(x, 0) is 1 for every x, a NaN
+// included (a reflectivity curve whose exponent is left at 0 needs no call).
+inline float powfZeroExponentOne(float x, float p) { return p == 0.0f ? 1.0f : powf(x, p); }
+
 // Smooth Hermite step, formed as (t·t)·(t·(−2) + 3); callers clamp t where they need to.
 inline float smoothstep(float t) { return (t * t) * (t * (-2.0f) + 3.0f); }
 

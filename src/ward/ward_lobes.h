@@ -60,10 +60,7 @@ OXA_ALWAYS_INLINE float reflectivityCurve(const M& m, IShaderAPI* api, const Sha
     } else {
         x = 0.0f;
     }
-    // powf(x, 0) is 1 for every x, a NaN included.
-    const float p = m.u_brdfCurvePower;
-    const float curve = p == 0.0f ? 1.0f : powf(x, p);
-    return clampUnitNanToZero(r0 + (r90 - r0) * curve);
+    return clampUnitNanToZero(r0 + (r90 - r0) * powfZeroExponentOne(x, m.u_brdfCurvePower));
 }
 
 // Translucency tl and transparency T, read in this order.
