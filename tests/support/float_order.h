@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "runtime/types.h"
 
@@ -58,6 +59,39 @@ auto searchInput(Make make, Accept accept, int tries = 200000, std::uint64_t see
         if (accept(c)) return c;
     }
     return std::nullopt;
+}
+
+// A few candidates that together meet every one of `conditions` (numbered from 0): candidates
+// are drawn in turn and one is kept when it meets a condition no kept candidate meets yet.
+// `meets(candidate, i)` says whether the candidate meets condition i. Empty when some condition
+// is still unmet after `tries` draws.
+template <class Make, class Meets>
+auto coverInputs(int conditions, Make make, Meets meets, int tries = 200000, std::uint64_t seed = 1)
+    -> std::vector<decltype(make(std::declval<Rng&>()))> {
+    using Case = decltype(make(std::declval<Rng&>()));
+    std::vector<Case> kept;
+    std::vector<bool> met(static_cast<std::size_t>(conditions), false);
+    int left = conditions;
+    Rng rng(seed);
+    for (int t = 0; t < tries && left > 0; ++t) {
+        Case c = make(rng);
+        bool useful = false;
+        for (int i = 0; i < conditions; ++i) {
+            if (met[static_cast<std::size_t>(i)] || !meets(c, i)) continue;
+            met[static_cast<std::size_t>(i)] = true;
+            --left;
+            useful = true;
+        }
+        if (useful) kept.push_back(c);
+    }
+    if (left > 0) kept.clear();
+    return kept;
+}
+
+// Component i (0 to 2, or 3) of a vector.
+inline float component(const Vec3f& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+inline float component(const Vec4f& v, int i) {
+    return i == 0 ? v.x : (i == 1 ? v.y : (i == 2 ? v.z : v.w));
 }
 
 }  // namespace test
