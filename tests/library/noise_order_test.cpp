@@ -12,23 +12,28 @@
 #include "library/noise.h"
 #include "library/noise_bump.h"
 #include "support/float_order.h"
+#include "support/noise_reference.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/StateBuilder.h"
 
 namespace oxa {
 namespace {
 
+using test::BumpCase;
+using test::BumpGrouping;
 using test::component;
 using test::coverInputs;
+using test::noiseBump;
+using test::NoiseGrouping;
+using test::noiseTexture;
+using test::NoiseTextureCase;
 using test::Rng;
 using test::sameBits;
+using test::shapedNoise;
+using test::ShapeGrouping;
+using test::smoke;
+using test::SmokeGrouping;
 using testhost::ScriptedShaderAPI;
-
-constexpr float kMean = 0.2160714f;
-constexpr float kDivisor = 0.6931478f;
-constexpr float kThird = 0.3333333f;
-
-float smooth(float t) { return (t * t) * (t * (-2.0f) + 3.0f); }
 
 // The host answers the noise calls in turn from a list.
 void answerInTurn(ScriptedShaderAPI& api, const std::vector<float>& values) {
@@ -38,85 +43,17 @@ void answerInTurn(ScriptedShaderAPI& api, const std::vector<float>& values) {
 
 // ---- f_noiseFunction -------------------------------------------------------------------------
 
-enum class Band {
-    Stated,
-    LowWidthDoubled,  // the low band's span as 2w
-    LowShiftSplit,    // v − (lo − w) as (v − lo) + w
-    LowFactorFirst,   // (v − lo)·(S/(hi − lo))
-    HighWidthDoubled,
-    HighFactorFirst,  // (v − lo)·((1 − S)/(hi − lo)) + S
-    FadeThree,        // ((levels + 4) − 1) as levels + 3
-    FadeAroundMean,   // average + k·(v − average)
-};
-
-struct NoiseCase {
-    float levels, width, lo, hi;
-    int type;
-    std::vector<float> noise;  // the host's answers in turn
-};
-
-float noiseFunctionAs(const NoiseCase& c, float average, Band g) {
-    std::size_t next = 0;
-    auto sample = [&]() { return c.noise[next++ % c.noise.size()]; };
-    if (c.levels < -3.0f) return average;
-    float L = c.levels > 1.0f ? c.levels : 1.0f;
-    float v = 0.0f;
-    if (c.type == 0) {
-        v = (sample() + 1.0f) * 0.5f;
-    } else if (c.type == 1 || c.type == 2) {
-        float f = 1.0f;
-        float s = 0.0f;
-        while (L >= 1.0f) {
-            const float n = c.type == 2 ? std::fabs(sample()) : sample();
-            s = s + n / f;
-            f = 2.0f * f;
-            L = L - 1.0f;
-        }
-        if (L > 0.0f) {
-            const float n = c.type == 2 ? std::fabs(sample()) : sample();
-            s = s + (L * n) / f;
-        }
-        v = c.type == 2 ? s : (s + 1.0f) * 0.5f;
-    }
-    const float lo = c.lo;
-    const float hi = c.hi;
-    const float w = c.width;
-    if (hi > lo) {
-        if (v < lo - w) {
-            v = 0.0f;
-        } else if (v > hi + w) {
-            v = 1.0f;
-        } else if (v < lo + w) {
-            const float shifted = g == Band::LowShiftSplit ? (v - lo) + w : v - (lo - w);
-            const float span = g == Band::LowWidthDoubled ? 2.0f * w : (lo + w) - (lo - w);
-            const float S = smooth(shifted / span);
-            v = g == Band::LowFactorFirst ? (v - lo) * (S / (hi - lo)) : (v - lo) * S / (hi - lo);
-        } else if (v < hi - w) {
-            v = (v - lo) / (hi - lo);
-        } else {
-            const float span = g == Band::HighWidthDoubled ? 2.0f * w : (hi + w) - (hi - w);
-            const float S = smooth((v - (hi - w)) / span);
-            v = g == Band::HighFactorFirst ? (v - lo) * ((1.0f - S) / (hi - lo)) + S
-                                           : (v - lo) * (1.0f - S) / (hi - lo) + S;
-        }
-    }
-    if (c.levels < 1.0f) {
-        const float k =
-            g == Band::FadeThree ? (c.levels + 3.0f) * 0.25f : ((c.levels + 4.0f) - 1.0f) * 0.25f;
-        v = g == Band::FadeAroundMean ? average + k * (v - average) : v * k + (1.0f - k) * average;
-    }
-    return v;
-}
-
 TEST(NoiseFunctionOrder, ThresholdBandsAndFadeArePinned) {
-    const Band groupings[] = {Band::LowWidthDoubled,  Band::LowShiftSplit,   Band::LowFactorFirst,
-                              Band::HighWidthDoubled, Band::HighFactorFirst, Band::FadeThree,
-                              Band::FadeAroundMean};
+    const NoiseGrouping groupings[] = {
+        NoiseGrouping::LowWidthDoubled, NoiseGrouping::LowShiftSplit,
+        NoiseGrouping::LowFactorFirst,  NoiseGrouping::HighWidthDoubled,
+        NoiseGrouping::HighFactorFirst, NoiseGrouping::FadeThree,
+        NoiseGrouping::FadeAroundMean};
     const float average = 0.2160714f;
-    const std::vector<NoiseCase> cases = coverInputs(
+    const std::vector<NoiseTextureCase> cases = coverInputs(
         static_cast<int>(std::size(groupings)),
         [](Rng& r) {
-            NoiseCase c;
+            NoiseTextureCase c;
             c.type = static_cast<int>(r.next() % 3);
             c.levels = r.uniform(-2.9f, 3.6f);
             c.lo = r.uniform(0.05f, 0.45f);
@@ -125,48 +62,28 @@ TEST(NoiseFunctionOrder, ThresholdBandsAndFadeArePinned) {
             for (int i = 0; i < 5; ++i) c.noise.push_back(r.uniform(-1.0f, 1.0f));
             return c;
         },
-        [&](const NoiseCase& c, int i) {
-            return !sameBits(noiseFunctionAs(c, average, Band::Stated),
-                             noiseFunctionAs(c, average, groupings[i]));
+        [&](const NoiseTextureCase& c, int i) {
+            return !sameBits(noiseTexture(c, average, NoiseGrouping::Stated),
+                             noiseTexture(c, average, groupings[i]));
         });
     ASSERT_FALSE(cases.empty());
     const ShadeState state = testhost::makeState();
-    for (const NoiseCase& c : cases) {
+    for (const NoiseTextureCase& c : cases) {
         ScriptedShaderAPI api;
         answerInTurn(api, c.noise);
         const float got = f_noiseFunction(&api, state, Vec3f{0.5f, 1.5f, -2.0f}, c.levels, c.width,
                                           average, c.type, 0.25f, c.lo, c.hi, 0.1256065f);
-        EXPECT_SAME_BITS(got, noiseFunctionAs(c, average, Band::Stated))
+        EXPECT_SAME_BITS(got, noiseTexture(c, average, NoiseGrouping::Stated))
             << "type " << c.type << " levels " << c.levels;
     }
 }
 
 // ---- f_noiseFunctionRegular ------------------------------------------------------------------
 
-enum class Shape { Stated, LowTimes, HighDivisor, HighAroundV, BlendAroundMean, StepInner };
-
-float smoothAs(float t, Shape g) {
-    return g == Shape::StepInner ? t * (t * (t * (-2.0f) + 3.0f)) : smooth(t);
-}
-
-float regularAs(float n, float weight, Shape g) {
-    float v = 0.5f * n + 0.5f;
-    if (std::fabs(v) < 0.4f) {
-        const float t = g == Shape::LowTimes ? (v + 0.4f) * 1.25f : (v + 0.4f) / 0.8f;
-        const float S = t < 0.0f ? 0.0f : smoothAs(t < 1.0f ? t : 1.0f, g);
-        v = v * S;
-    } else if (0.6f < v && v < 1.4f) {
-        const float t = (v - 0.6f) / (g == Shape::HighDivisor ? 0.8f : 0.79999995f);
-        const float S = t < 0.0f ? 0.0f : smoothAs(t < 1.0f ? t : 1.0f, g);
-        v = g == Shape::HighAroundV ? v + S * (1.0f - v) : v * (1.0f - S) + S;
-    }
-    return g == Shape::BlendAroundMean ? kMean + weight * (v - kMean)
-                                       : (1.0f - weight) * kMean + v * weight;
-}
-
 TEST(NoiseFunctionRegularOrder, BandsAndBlendArePinned) {
-    const Shape groupings[] = {Shape::LowTimes, Shape::HighDivisor, Shape::HighAroundV,
-                               Shape::BlendAroundMean, Shape::StepInner};
+    const ShapeGrouping groupings[] = {ShapeGrouping::LowTimes, ShapeGrouping::HighDivisor,
+                                       ShapeGrouping::HighAroundV, ShapeGrouping::BlendAroundMean,
+                                       ShapeGrouping::StepInner};
     struct Case {
         float n, weight;
     };
@@ -176,8 +93,8 @@ TEST(NoiseFunctionRegularOrder, BandsAndBlendArePinned) {
             return Case{r.uniform(-1.0f, 1.0f), r.uniform(0.05f, 0.95f)};
         },
         [&](const Case& c, int i) {
-            return !sameBits(regularAs(c.n, c.weight, Shape::Stated),
-                             regularAs(c.n, c.weight, groupings[i]));
+            return !sameBits(shapedNoise(c.n, c.weight, ShapeGrouping::Stated),
+                             shapedNoise(c.n, c.weight, groupings[i]));
         });
     ASSERT_FALSE(cases.empty());
     const ShadeState state = testhost::makeState();
@@ -185,33 +102,15 @@ TEST(NoiseFunctionRegularOrder, BandsAndBlendArePinned) {
         ScriptedShaderAPI api;
         answerInTurn(api, {c.n});
         EXPECT_SAME_BITS(f_noiseFunctionRegular(&api, state, Vec3f{1, 2, 3}, c.weight),
-                         regularAs(c.n, c.weight, Shape::Stated))
+                         shapedNoise(c.n, c.weight, ShapeGrouping::Stated))
             << c.n;
     }
 }
 
 // ---- f_smokeFunc -----------------------------------------------------------------------------
 
-enum class Smoke { Stated, FromTheFinest, TwoRoots };
-
-float smokeAs(const std::vector<float>& n, Smoke g) {
-    float s = 0.0f;
-    if (g == Smoke::FromTheFinest) {
-        for (int i = 4; i >= 0; --i)
-            s = s + std::fabs(n[static_cast<std::size_t>(i)]) / std::ldexp(1.0f, i);
-    } else {
-        float d = 1.0f;
-        for (int i = 0; i < 5; ++i) {
-            s = s + std::fabs(n[static_cast<std::size_t>(i)]) / d;
-            d = 2.0f * d;
-        }
-    }
-    if (s > 1.0f) return 1.0f;
-    return g == Smoke::TwoRoots ? std::sqrt(std::sqrt(s)) : std::pow(s, 0.25f);
-}
-
 TEST(SmokeOrder, OctavesAddFromTheCoarsestAndTheRootIsAPower) {
-    const Smoke groupings[] = {Smoke::FromTheFinest, Smoke::TwoRoots};
+    const SmokeGrouping groupings[] = {SmokeGrouping::FromTheFinest, SmokeGrouping::TwoRoots};
     const std::vector<std::vector<float>> cases = coverInputs(
         2,
         [](Rng& r) {
@@ -220,7 +119,7 @@ TEST(SmokeOrder, OctavesAddFromTheCoarsestAndTheRootIsAPower) {
             return n;
         },
         [&](const std::vector<float>& n, int i) {
-            return !sameBits(smokeAs(n, Smoke::Stated), smokeAs(n, groupings[i]));
+            return !sameBits(smoke(n, SmokeGrouping::Stated), smoke(n, groupings[i]));
         });
     ASSERT_FALSE(cases.empty());
     const ShadeState state = testhost::makeState();
@@ -229,95 +128,16 @@ TEST(SmokeOrder, OctavesAddFromTheCoarsestAndTheRootIsAPower) {
         ScriptedShaderAPI api;
         answerInTurn(api, n);
         EXPECT_SAME_BITS(f_smokeFunc(&api, state, Vec3f{0.3f, 0.2f, 0.1f}, smokeMap),
-                         smokeAs(n, Smoke::Stated));
+                         smoke(n, SmokeGrouping::Stated));
     }
 }
 
 // ---- f_noiseEvalNormalPerturb ----------------------------------------------------------------
 
-enum class Bump { Stated, PointDivide, FootprintOnce, CapNegativeLog, QuotientTimesTen, GreyOnce };
-
-struct BumpCase {
-    Vec3f point, footprint, stepX, stepY, stepZ;
-    float size, levels, lo, hi;
-    int type;
-    Vec4f color1, color2;
-};
-
-// The noise texture for the bump's evaluations, at a point, through the host's noise function.
-float textureAt(const std::function<float(const Vec4f&)>& noise, const Vec3f& x, float levels,
-                float width, int type, float phase, float lo, float hi) {
-    if (levels < -3.0f) return kMean;
-    // The octave frequencies are exact powers of two; the point is scaled by each.
-    std::vector<float> answers;
-    float L = levels > 1.0f ? levels : 1.0f;
-    float f = 1.0f;
-    int count = type == 0 ? 1 : (type == 1 || type == 2 ? 0 : -1);
-    if (type == 1 || type == 2) {
-        while (L >= 1.0f) {
-            ++count;
-            L = L - 1.0f;
-        }
-        if (L > 0.0f) ++count;
-    }
-    for (int i = 0; i < count; ++i) {
-        answers.push_back(noise(Vec4f{x.x * f, x.y * f, x.z * f, phase}));
-        f = 2.0f * f;
-    }
-    NoiseCase c{levels, width, lo, hi, type, answers.empty() ? std::vector<float>{0.0f} : answers};
-    return noiseFunctionAs(c, kMean, Band::Stated);
-}
-
-Vec3f bumpAs(const std::function<float(const Vec4f&)>& noise, const BumpCase& c, float phase,
-             Bump g) {
-    float s;
-    Vec3f q;
-    if (c.size > 0.00001f) {
-        s = c.size;
-        if (g == Bump::PointDivide) {
-            q = Vec3f{c.point.x / s, c.point.y / s, c.point.z / s};
-        } else {
-            const float r = 1.0f / s;
-            q = Vec3f{c.point.x * r, c.point.y * r, c.point.z * r};
-        }
-    } else {
-        s = 0.00001f;
-        q = Vec3f{c.point.x * 100000.0f, c.point.y * 100000.0f, c.point.z * 100000.0f};
-    }
-    const float sum =
-        (std::fabs(c.footprint.x) + std::fabs(c.footprint.y)) + std::fabs(c.footprint.z);
-    const float fw = g == Bump::FootprintOnce ? sum / (3.0f * s) : (sum / 3.0f) / s;
-    float cap;
-    float w;
-    if (fw < 0.00001f) {
-        cap = std::log(100000.0f) / kDivisor;
-        w = 0.000002f;
-    } else {
-        cap = g == Bump::CapNegativeLog ? -std::log(fw) / kDivisor : std::log(1.0f / fw) / kDivisor;
-        w = 0.2f * fw;
-        if (w > 0.4f) w = 0.4f;
-    }
-    const float L = c.levels < cap ? c.levels : cap;
-    auto T = [&](const Vec3f& x) { return textureAt(noise, x, L, w, c.type, phase, c.lo, c.hi); };
-    auto step = [&](const Vec3f& d) {
-        return Vec3f{q.x + 0.1f * d.x, q.y + 0.1f * d.y, q.z + 0.1f * d.z};
-    };
-    auto quotient = [&](float a, float n0) {
-        return g == Bump::QuotientTimesTen ? (a - n0) * 10.0f : (a - n0) / 0.1f;
-    };
-    const float n0 = T(q);
-    const float gx = quotient(T(step(c.stepX)), n0);
-    const float gy = quotient(T(step(c.stepY)), n0);
-    const float gz = quotient(T(step(c.stepZ)), n0);
-    const float s2 = (c.color2.x + c.color2.y) + c.color2.z;
-    const float s1 = (c.color1.x + c.color1.y) + c.color1.z;
-    const float d = g == Bump::GreyOnce ? (s2 - s1) * kThird : s2 * kThird - s1 * kThird;
-    return Vec3f{d * gx, d * gy, d * gz};
-}
-
 TEST(NoiseBumpOrder, ScaleFootprintQuotientsAndContrastArePinned) {
-    const Bump groupings[] = {Bump::PointDivide, Bump::FootprintOnce, Bump::CapNegativeLog,
-                              Bump::QuotientTimesTen, Bump::GreyOnce};
+    const BumpGrouping groupings[] = {BumpGrouping::PointDivide, BumpGrouping::FootprintOnce,
+                                      BumpGrouping::CapNegativeLog, BumpGrouping::QuotientTimesTen,
+                                      BumpGrouping::GreyOnce};
     const float phase = 0.4f;
     ScriptedShaderAPI host;
     const auto noise = host.noise;
@@ -340,8 +160,8 @@ TEST(NoiseBumpOrder, ScaleFootprintQuotientsAndContrastArePinned) {
             return c;
         },
         [&](const BumpCase& c, int i) {
-            return !sameBits(bumpAs(noise, c, phase, Bump::Stated),
-                             bumpAs(noise, c, phase, groupings[i]));
+            return !sameBits(noiseBump(noise, c, phase, BumpGrouping::Stated),
+                             noiseBump(noise, c, phase, groupings[i]));
         },
         20000);
     ASSERT_FALSE(cases.empty());
@@ -352,7 +172,7 @@ TEST(NoiseBumpOrder, ScaleFootprintQuotientsAndContrastArePinned) {
         const Vec3f got = f_noiseEvalNormalPerturb(
             &api, state, c.point, c.size, c.levels, false, none, none, c.color1, c.color2, false,
             none, none, c.type, phase, c.lo, c.hi, c.footprint, c.stepX, c.stepY, c.stepZ);
-        EXPECT_SAME_BITS(got, bumpAs(noise, c, phase, Bump::Stated));
+        EXPECT_SAME_BITS(got, noiseBump(noise, c, phase, BumpGrouping::Stated));
     }
 }
 
