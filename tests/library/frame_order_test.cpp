@@ -129,12 +129,14 @@ void orthonormalizeAs(const FrameCase& c, Ortho g, Vec3f& T, Vec3f& B) {
 
 TEST(BasisOrthonormalizeOrder, ProjectionAndNormalisationsArePinned) {
     const Ortho groupings[] = {Ortho::DotFromZ, Ortho::Divide};
-    // Conditions: each grouping, in T and in B.
-    const std::vector<FrameCase> cases = coverInputs(4, frameCase, [&](const FrameCase& c, int i) {
+    // Conditions: each grouping, in each component of T and of B.
+    const std::vector<FrameCase> cases = coverInputs(12, frameCase, [&](const FrameCase& c, int i) {
         Vec3f Ts, Bs, To, Bo;
         orthonormalizeAs(c, Ortho::Stated, Ts, Bs);
-        orthonormalizeAs(c, groupings[i / 2], To, Bo);
-        return i % 2 == 0 ? !sameBits(Ts, To) : !sameBits(Bs, Bo);
+        orthonormalizeAs(c, groupings[i / 6], To, Bo);
+        const int k = i % 3;
+        return i % 6 < 3 ? !sameBits(component(Ts, k), component(To, k))
+                         : !sameBits(component(Bs, k), component(Bo, k));
     });
     ASSERT_FALSE(cases.empty());
     const ShadeState state = testhost::makeState();

@@ -141,8 +141,9 @@ TEST(NoiseBumpOrder, ScaleFootprintQuotientsAndContrastArePinned) {
     const float phase = 0.4f;
     ScriptedShaderAPI host;
     const auto noise = host.noise;
+    // One condition per grouping and component.
     const std::vector<BumpCase> cases = coverInputs(
-        static_cast<int>(std::size(groupings)),
+        3 * static_cast<int>(std::size(groupings)),
         [](Rng& r) {
             BumpCase c;
             c.point = r.vec3(-3.0f, 3.0f);
@@ -160,8 +161,8 @@ TEST(NoiseBumpOrder, ScaleFootprintQuotientsAndContrastArePinned) {
             return c;
         },
         [&](const BumpCase& c, int i) {
-            return !sameBits(noiseBump(noise, c, phase, BumpGrouping::Stated),
-                             noiseBump(noise, c, phase, groupings[i]));
+            return !sameBits(component(noiseBump(noise, c, phase, BumpGrouping::Stated), i % 3),
+                             component(noiseBump(noise, c, phase, groupings[i / 3]), i % 3));
         },
         20000);
     ASSERT_FALSE(cases.empty());

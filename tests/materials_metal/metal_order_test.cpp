@@ -134,17 +134,16 @@ TEST(MetalOrder, LobeSplitIsPinnedAndItsColourClampsHoldOnBothSides) {
         return std::vector<float>{o.diffuse.x,  o.diffuse.y,  o.diffuse.z,
                                   o.specular.x, o.specular.y, o.specular.z};
     };
-    const int n = static_cast<int>(std::size(groupings));
-    // Conditions: each grouping; a clamp from above and one from below, in the patina mix and in
-    // the reflect-colour weight.
+    const int n = 3 * static_cast<int>(std::size(groupings));
+    // Conditions: each grouping in each channel (of the diffuse or the specular colour); a clamp
+    // from above and one from below, in the patina mix and in the reflect-colour weight.
     const std::vector<SplitCase> cases =
         coverInputs(n + 4, splitCase, [&](const SplitCase& k, int i) {
             const std::vector<float> a = flat(splitAs(k, Split::Stated));
             if (i < n) {
-                const std::vector<float> b = flat(splitAs(k, groupings[i]));
-                for (std::size_t j = 0; j < a.size(); ++j)
-                    if (!sameBits(a[j], b[j])) return true;
-                return false;
+                const std::vector<float> b = flat(splitAs(k, groupings[i / 3]));
+                const std::size_t j = static_cast<std::size_t>(i % 3);
+                return !sameBits(a[j], b[j]) || !sameBits(a[j + 3], b[j + 3]);
             }
             const bool inPatina = i - n < 2;
             if (inPatina != (k.patina && !(k.reflectSwitcher > 0 && k.reflectSwitcher != 2)))
@@ -297,8 +296,9 @@ TEST(MetalMapsOrder, GradientRampPositionsAndInterpolationArePinned) {
         Vec4f colours[3];
     };
     const Ramp groupings[] = {Ramp::ParabolaSimplified, Ramp::AngleOnce, Ramp::KeysLerp};
+    // One condition per grouping and channel.
     const std::vector<Case> cases = coverInputs(
-        3,
+        12,
         [](Rng& r) {
             Case c;
             c.type = r.next() % 2 == 0 ? metal::RAMP_PARABOLIC : metal::RAMP_AXIS_ANGLE;
@@ -311,8 +311,9 @@ TEST(MetalMapsOrder, GradientRampPositionsAndInterpolationArePinned) {
             return c;
         },
         [&](const Case& c, int i) {
-            return !sameBits(rampAs(c.type, c.p, c.keys, c.colours, Ramp::Stated),
-                             rampAs(c.type, c.p, c.keys, c.colours, groupings[i]));
+            return !sameBits(
+                component(rampAs(c.type, c.p, c.keys, c.colours, Ramp::Stated), i % 4),
+                component(rampAs(c.type, c.p, c.keys, c.colours, groupings[i / 4]), i % 4));
         });
     ASSERT_FALSE(cases.empty());
     for (const Case& c : cases) {

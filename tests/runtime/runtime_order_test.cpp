@@ -36,15 +36,17 @@ Vec3f normalizeAs(const Vec3f& v, Norm n) {
 }
 
 TEST(RuntimeOrder, NormalizeSumsFromXAndMultipliesByOneReciprocal) {
-    const auto v = searchInput([](Rng& r) { return r.vec3(-4.0f, 4.0f); },
-                               [](const Vec3f& c) {
-                                   const Vec3f s = normalizeAs(c, Norm::Stated);
-                                   return !sameBits(s, normalizeAs(c, Norm::YZFirst)) &&
-                                          !sameBits(s, normalizeAs(c, Norm::XZFirst)) &&
-                                          !sameBits(s, normalizeAs(c, Norm::Divide));
-                               });
-    ASSERT_TRUE(v.has_value());
-    EXPECT_SAME_BITS(sl_lib_normalize(*v), normalizeAs(*v, Norm::Stated));
+    const Norm groupings[] = {Norm::YZFirst, Norm::XZFirst, Norm::Divide};
+    // One condition per grouping and component.
+    const std::vector<Vec3f> cases = test::coverInputs(
+        9, [](Rng& r) { return r.vec3(-4.0f, 4.0f); },
+        [&](const Vec3f& c, int i) {
+            return !sameBits(test::component(normalizeAs(c, Norm::Stated), i % 3),
+                             test::component(normalizeAs(c, groupings[i / 3]), i % 3));
+        });
+    ASSERT_FALSE(cases.empty());
+    for (const Vec3f& v : cases)
+        EXPECT_SAME_BITS(sl_lib_normalize(v), normalizeAs(v, Norm::Stated));
 }
 
 TEST(RuntimeOrder, DotAddsTheZTermLast) {

@@ -293,12 +293,18 @@ std::vector<float> flat(const DrawOut& o) {
 TEST(WardSampleOrder, GlossyLobeMixtureAndDiskArePinned) {
     const Draw groupings[] = {Draw::LobeAlone, Draw::DiffuseNormWidths, Draw::DiffuseValueLast,
                               Draw::DiskAngleLast};
+    // One condition per grouping and colour channel: that channel of the weight differs, or for
+    // the groupings of the direction and density, any output.
     const std::vector<DrawCase> cases = coverInputs(
-        static_cast<int>(std::size(groupings)), drawCase, [&](const DrawCase& c, int i) {
+        3 * static_cast<int>(std::size(groupings)), drawCase, [&](const DrawCase& c, int i) {
             const DrawOut a = sampleAs(c, Draw::Stated);
             if (!a.valid) return false;
+            const DrawOut b = sampleAs(c, groupings[i / 3]);
+            if (!sameBits(component(a.bsdf, i % 3), component(b.bsdf, i % 3))) return true;
+            const Draw g = groupings[i / 3];
+            if (g == Draw::LobeAlone || g == Draw::DiffuseValueLast) return false;
             const std::vector<float> x = flat(a);
-            const std::vector<float> y = flat(sampleAs(c, groupings[i]));
+            const std::vector<float> y = flat(b);
             for (std::size_t k = 0; k < x.size(); ++k)
                 if (!sameBits(x[k], y[k])) return true;
             return false;
