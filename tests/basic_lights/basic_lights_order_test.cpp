@@ -98,7 +98,8 @@ TEST(SpotLightBasicOrder, WindowsDecayConeAndColourArePinnedAndTheConeClamped) {
     const int n = 3 * static_cast<int>(std::size(groupings));
     // Conditions: each grouping in each channel; the cone cosine clamped from above and below.
     const std::vector<SpotCase> cases = coverInputs(n + 2, spotCase, [&](const SpotCase& c, int i) {
-        Vec3f a, b;
+        Vec3f a{0.0f, 0.0f, 0.0f};
+        Vec3f b{0.0f, 0.0f, 0.0f};
         if (!spotAs(c, Spot::Stated, a)) return false;
         if (i >= n) {
             const float cc = dot3(c.toPoint, c.axis);
@@ -131,7 +132,7 @@ TEST(SpotLightBasicOrder, WindowsDecayConeAndColourArePinnedAndTheConeClamped) {
         s.lightToPoint = c.toPoint;
         s.lightAxis = c.axis;
         light.illumination(&api, s);
-        Vec3f want;
+        Vec3f want{0.0f, 0.0f, 0.0f};
         ASSERT_TRUE(spotAs(c, Spot::Stated, want));
         EXPECT_SAME_BITS(s.lightColor, want);
     }

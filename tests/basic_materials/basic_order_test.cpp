@@ -74,7 +74,7 @@ Vec3f basicAs(const BasicCase& c, Basic g) {
     const float spec = blinn(c.d, c.I, N, c.shininess);
     const float a = c.texel.w;
     const float alpha = (c.opacity * a) * 1.0f;
-    Vec3f out;
+    Vec3f out{0.0f, 0.0f, 0.0f};
     for (int k = 0; k < 3; ++k) {
         const float R = component(c.radiance, k);
         const float diffSum = 0.0f + R * w;
@@ -178,7 +178,7 @@ TEST(PhongReflectiveOrder, TheReflectionIsAddedToTheSumOfTheLitTerms) {
     };
     auto want = [](const Case& c, bool leftFold) {
         const float h = blinn(c.d, c.I, Vec3f{0, 0, 1}, c.shininess);
-        Vec3f out;
+        Vec3f out{0.0f, 0.0f, 0.0f};
         for (int k = 0; k < 3; ++k) {
             const float R = component(c.radiance, k);
             const float D = 0.0f + R * c.weight;

@@ -72,7 +72,7 @@ Vec3f lightAs(const LightCase& c, Light g) {
     const float k = c.area ? (g == Light::FalloffReciprocal ? F * (1.0f / d) : F / d) : 1.0f / d;
     // The projector image is a constant colour.
     const Vec3f& P = c.projector;
-    Vec3f out;
+    Vec3f out{0.0f, 0.0f, 0.0f};
     if (!c.shadows) {
         // Unshadowed, the light shows its integrated colour.
         for (int i = 0; i < 3; ++i) {

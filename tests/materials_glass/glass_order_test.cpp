@@ -197,7 +197,7 @@ Vec3f glassShadeAs(const ShadeCase& c, Sum g) {
     const float w = ramp(c.d.z) * c.weight;
     const float v =
         g == Sum::LoopSplit ? (w * ft) * (1.0f - F) + (w * F) * fr : w * (ft * (1.0f - F) + F * fr);
-    Vec3f out;
+    Vec3f out{0.0f, 0.0f, 0.0f};
     for (int i = 0; i < 3; ++i) {
         const float spec = 0.0f + v * component(c.radiance, i);
         const float refl = (F * component(c.reflectColor, i)) * component(c.reflected, i);
@@ -361,7 +361,7 @@ TEST(DielectricTransmissionOrder, WeightThenAbsorptionOfTheLeavingPath) {
         const float kt = 1.0f - schlickAs(c.u, cc, false, true);
         const Vec3f v{c.origin.x - 0.0f, c.origin.y - 0.0f, c.origin.z - 0.0f};
         const float d = std::sqrt(dot3(v, v));
-        Vec3f t;
+        Vec3f t{0.0f, 0.0f, 0.0f};
         for (int i = 0; i < 3; ++i) {
             const float a = std::pow(10.0f, -d * component(c.coef, i));
             const float rc = component(c.refract, i);
@@ -416,7 +416,7 @@ TEST(GlazingOrder, ReflectanceLightsReflectionAndTransmissionArePinned) {
         const float v = g == G::LoopSplit ? (w * ft) * (1.0f - Fr) + (w * Fr) * fr
                                           : w * (ft * (1.0f - Fr) + Fr * fr);
         const float e = 1.0f / c.level;
-        Vec3f out;
+        Vec3f out{0.0f, 0.0f, 0.0f};
         for (int i = 0; i < 3; ++i) {
             const float spec = 0.0f + v * component(c.radiance, i);
             const float refl = (Fr * component(c.reflectColor, i)) * component(c.reflected, i);

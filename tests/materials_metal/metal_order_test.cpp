@@ -352,7 +352,7 @@ Vec3f metalShadeAs(const ShadeCase& c, Shade g) {
         active ? test::wardLobe(Vec3f{0, 0, -1}, Vec3f{0, 0, 1}, Vec3f{0, 0, 0}, o.specular, ax, ay)
                : Vec3f{0, 0, 0};
     const float w = 1.0f * c.weight;
-    Vec3f out;
+    Vec3f out{0.0f, 0.0f, 0.0f};
     for (int i = 0; i < 3; ++i) {
         const float L = component(c.radiance, i);
         const float D = component(o.diffuse, i);

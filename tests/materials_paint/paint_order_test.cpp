@@ -192,7 +192,7 @@ Vec3f paintShadeAs(const LoopCase& c, Loop g) {
     };
     Cs = Vec3f{pearl(Cs.x, c.pearlColour.x), pearl(Cs.y, c.pearlColour.y),
                pearl(Cs.z, c.pearlColour.z)};
-    Vec3f out;
+    Vec3f out{0.0f, 0.0f, 0.0f};
     for (int i = 0; i < 3; ++i) {
         const float R = component(c.radiance, i);
         const float h = component(H, i);
@@ -270,6 +270,41 @@ TEST(PaintOrder, LightLoopHueShiftAndPearlArePinnedAndThePearlClampedOnBothSides
         const Vec3f want = paintShadeAs(c, Loop::Stated);
         EXPECT_SAME_BITS(s.shadeResult, (Vec4f{want.x, want.y, want.z, 1.0f}));
     }
+}
+
+// A ray from behind the base frame: the cosine of the top-coat factor and of the curve is taken
+// as 0 (the clamp of −I.z to [0, 1] from below), so the top coat passes 1 − spread.
+TEST(PaintOrder, TopCoatFactorOfARayFromBehindClampsItsCosine) {
+    BaseInputs b{Vec3f{0.75f, 0.5f, 0.25f}, 0.375f, 2.5f, 0.125f, 0.875f, 0.25f, true};
+    const Vec3f I = unit3(Vec3f{0.3f, 0.2f, 0.9f});
+    const Vec3f d = unit3(Vec3f{0.1f, -0.2f, 1.0f});
+    const Vec3f radiance{1.5f, 1.25f, 0.75f};
+    const float weight = 0.8f;
+    const Vec4f reflected{0.5f, 0.75f, 1.25f, 1.0f};
+    const BaseOut o = baseAs(b, I.z, I.z, Base::Stated);
+    // Unclamped, x = 1 + I.z and the factor would differ.
+    const float x = 1.0f + I.z;
+    ASSERT_FALSE(test::sameBits(o.T, 1.0f - (std::pow(x, 5.0f) * 0.7f + 0.3f) * b.spread));
+    const float w = weight * ramp(d.z);
+    Vec3f want{0.0f, 0.0f, 0.0f};
+    for (int i = 0; i < 3; ++i) {
+        const float R = component(radiance, i);
+        const float spec = 0.0f + (w * 0.0f) * R;  // no highlight from behind
+        const float diff = 0.0f + (w * component(o.D, i)) * R;
+        const float refl = o.W * component(reflected, i);
+        (i == 0   ? want.x
+         : i == 1 ? want.y
+                  : want.z) = ((((spec + diff) + 0.0f) + refl) + 0.0f) + 0.0f;
+    }
+    vexa_quor_Mtl_MetallicPaint m;
+    setBase(m, b);
+    ScriptedShaderAPI api;
+    api.setLightSamples({LightSpec{d, weight, radiance}});
+    api.glossyReflection = reflected;
+    ShadeState s = paintState();
+    s.rayDir = I;
+    m.shade(&api, s);
+    EXPECT_SAME_BITS(s.shadeResult, (Vec4f{want.x, want.y, want.z, 1.0f}));
 }
 
 // ---- mirror ----------------------------------------------------------------------------------

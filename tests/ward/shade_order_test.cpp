@@ -66,7 +66,7 @@ Vec3f shadeAs(const ShadeCase& c, Shade g) {
     const float ay = widthOf(c.anisotropy * c.rough);
     const float k = 1.0f / (std::sqrt(1.0f) * ((ax * kFourPi) * ay));
     const float f = 1.0f * c.weight;  // the ramp is 1 along the normal
-    Vec3f out;
+    Vec3f out{0.0f, 0.0f, 0.0f};
     for (int i = 0; i < 3; ++i) {
         const float d = component(c.diffuse, i);
         const float lobeSpecular = component(c.specular, i) * F;
@@ -344,7 +344,7 @@ TEST(WardSampleOrder, RefractionWeightIsPinned) {
         bool transmitOnly;
     };
     auto weightAs = [](const Case& c, bool tintLast) {
-        Vec3f w;
+        Vec3f w{0.0f, 0.0f, 0.0f};
         for (int i = 0; i < 3; ++i) {
             const float d = component(c.diffuse, i);
             const float K = 1.0f - c.F;

@@ -24,8 +24,6 @@ using test::sameBits;
 using testhost::ScriptedShaderAPI;
 using wardtest::wardState;
 
-constexpr float kInvPi = 0.3183099f;
-
 float clampUnit(float x) {
     if (!(x > 0.0f)) return 0.0f;
     return x > 1.0f ? 1.0f : x;
@@ -140,7 +138,7 @@ TEST(MaterialColorsOrder, ShadeAddsTheSixColoursInOneBracketingOnly) {
     ASSERT_FALSE(cases.empty());
     const Vec4f tint{0.75f, 1.25f, 0.625f, 0.5f};
     for (const MaterialColors& c : cases) {
-        Vec3f want;
+        Vec3f want{0.0f, 0.0f, 0.0f};
         for (int i = 0; i < 3; ++i) {
             float t[6];
             terms(c, i, t);
