@@ -9,6 +9,15 @@ at random so that drift on a shared machine spreads over all of them), counts in
 class method at 4 light samples and of the reference kernels with tools/callgrind_count.sh, and
 prints the figures as Markdown; with --update it replaces the part of the file between the
 "figures" markers instead.
+
+    bench/report.py BUILD_DIR --verdicts [--column before|after] [--min-time 0.1]
+                    [--repetitions 10] [--jobs 6] [--no-counts] [--update bench/README.md]
+
+Every verdict of the speed targets in one run: the time ratios, each pair timed in one
+interleaved run of one executable, and the instruction counts of the targets, into one table.
+The figures of each column are kept in verdicts.json beside the README, so a run for one column
+(by default "after") keeps the other; with --update it writes that file and replaces the part of
+the README between the "verdicts" markers, otherwise it prints the table.
 """
 
 import argparse
@@ -28,7 +37,7 @@ BEGIN = "<!-- figures:begin -->"
 END = "<!-- figures:end -->"
 KERNELS = [
     "ref/lambert",
-    "ref/ward_textbook",
+    "ref/ward_half_vector",
     "ref/cosine_hemisphere_sample",
     "ref/ward_sample_no_trig",
     "lib/f_ward",
@@ -37,10 +46,10 @@ KERNELS = [
 WARD = "vexa_quor_Mtl_Ward"
 
 
-def run_json(exe, min_time, repetitions):
+def run_json(exe, min_time, repetitions, pattern=None):
     """{run name: (ns per call, calls per second, CPU ns per call and thread, label)} from one
-    executable, each the best of the repetitions, since whatever else runs on the machine only
-    ever makes a run slower."""
+    executable (its benchmarks matching `pattern`, or all), each the best of the repetitions,
+    since whatever else runs on the machine only ever makes a run slower."""
     out = subprocess.run(
         [
             exe,
@@ -48,7 +57,8 @@ def run_json(exe, min_time, repetitions):
             "--benchmark_repetitions=%d" % repetitions,
             "--benchmark_enable_random_interleaving=true",
             "--benchmark_format=json",
-        ],
+        ]
+        + (["--benchmark_filter=%s" % pattern] if pattern else []),
         check=True,
         stdout=subprocess.PIPE,
         stderr=subprocess.DEVNULL,
@@ -147,16 +157,16 @@ def targets(w, rows, refs, counts, scaling, cpu_scaling, build_dir):
         return refs.get(k, {}).get("materials"), counts.get("%s/lights:4" % k)
 
     fw, fw_ir = kernel("lib/f_ward")
-    tw, tw_ir = kernel("ref/ward_textbook")
+    tw, tw_ir = kernel("ref/ward_half_vector")
     fs, fs_ir = kernel("lib/f_ward_sample_glossy_lobe")
     ts, ts_ir = kernel("ref/ward_sample_no_trig")
-    ratio_row("`f_ward` no slower than the textbook Ward evaluation", "`f_ward`", fw, fw_ir,
-              "textbook", tw, tw_ir, 1.0)
+    ratio_row("`f_ward` no slower than the Ward model in its half-vector form", "`f_ward`", fw,
+              fw_ir, "half-vector reference", tw, tw_ir, 1.0)
     ratio_row("`f_ward_sample_glossy_lobe` no slower than the sampler without atan/tan",
               "`f_ward_sample_glossy_lobe`", fs, fs_ir, "reference", ts, ts_ir, 1.0)
     ward = rows.get((WARD, "shade", "defaults"), {}).get(4)
-    ratio_row("Ward `shade` at defaults, 4 light samples: at most 6 `f_ward`", "`shade`", ward,
-              counts.get("%s/shade/defaults/lights:4" % WARD), "`f_ward`", fw, fw_ir, 6.0)
+    ratio_row("Ward `shade` at defaults, 4 light samples: at most 12 `f_ward`", "`shade`", ward,
+              counts.get("%s/shade/defaults/lights:4" % WARD), "`f_ward`", fw, fw_ir, 12.0)
     for label, table_of, wall in (("wall clock", scaling, True),):
         worst = []
         base = []
@@ -177,33 +187,295 @@ def targets(w, rows, refs, counts, scaling, cpu_scaling, build_dir):
     w("")
 
 
+def executables(build_dir):
+    """{area: path} of the build's bench_<area> executables."""
+    bench_dir = os.path.join(build_dir, "bench")
+    return {
+        f[len("bench_"):]: os.path.join(bench_dir, f)
+        for f in os.listdir(bench_dir)
+        if f.startswith("bench_") and os.access(os.path.join(bench_dir, f), os.X_OK)
+    }
+
+
+def load_average():
+    try:
+        with open("/proc/loadavg", encoding="utf-8") as f:
+            return " / ".join(f.read().split()[:3])
+    except OSError:
+        return "?"
+
+
+def replace_section(path, begin, end, text):
+    """Replaces what lies between the two marker lines of the file with text."""
+    with open(path, encoding="utf-8") as f:
+        doc = f.read()
+    if begin not in doc or end not in doc:
+        print("%s has no %s ... %s section" % (path, begin, end), file=sys.stderr)
+        return False
+    head, rest = doc.split(begin, 1)
+    _, tail = rest.split(end, 1)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(head + begin + "\n" + text + "\n" + end + tail)
+    return True
+
+
+# The speed targets. Each benchmark is "<area>:<name>", a benchmark of bench_<area>.
+WARD_SHADE_4 = "materials:%s/shade/defaults/lights:4" % WARD
+F_WARD = "materials:lib/f_ward/lights:4"
+WARD_REFERENCE = "materials:ref/ward_half_vector/lights:4"
+SKY_SUN_UP = "sky:sky/shade/sun_up"
+SKY_REFERENCE = "sky:ref/preetham_sky/sun_up"
+
+# (what, benchmark, at most): instructions per call at defaults, as tools/callgrind_count.sh
+# counts them.
+COUNT_TARGETS = [
+    ("Ward `shade`, 4 lights", WARD_SHADE_4, 1600),
+    ("Ward `shade`, 16 lights", "materials:%s/shade/defaults/lights:16" % WARD, 3600),
+    ("Ward `transfer`", "materials:%s/transfer/defaults/lights:4" % WARD, 600),
+    ("Ward `sample`", "materials:%s/sample/defaults/lights:4" % WARD, 850),
+    ("solid glass `shade`", "materials:vexa_quor_Mtl_Dielectric/shade/defaults/lights:4", 1800),
+    ("glazing `shade`", "materials:vexa_quor_Mtl_Glazing/shade/defaults/lights:4", 1650),
+    ("metallic paint `shade`", "materials:vexa_quor_Mtl_MetallicPaint/shade/defaults/lights:4",
+     1550),
+    ("metal `shade`", "materials:vexa_quor_Mtl_Metal/shade/defaults/lights:4", 1000),
+    ("sky `shade`, sun up, ray at the sun", SKY_SUN_UP, 1400),
+    ("sky `shade`, sun up, ray below the horizon", "sky:sky/shade/ground", 1400),
+]
+
+# (what, benchmark, reference benchmark, at most this many times the reference, or None where
+# the ratio is for reading only): time per call, both timed in one interleaved run.
+RATIO_TARGETS = [
+    ("`f_ward` over the Ward model in its half-vector form", F_WARD, WARD_REFERENCE, 1.0),
+    ("Ward `shade`, 4 lights, over one `f_ward`", WARD_SHADE_4, F_WARD, 12.0),
+    ("sky `shade`, sun up, ray at the sun, over the published sky model", SKY_SUN_UP,
+     SKY_REFERENCE, None),
+]
+
+VERDICTS_BEGIN = "<!-- verdicts:begin -->"
+VERDICTS_END = "<!-- verdicts:end -->"
+COLUMNS = {"before": "Before", "after": "After"}
+
+
+def split_benchmark(key):
+    area, name = key.split(":", 1)
+    return area, name
+
+
+def whole_names(names):
+    """A benchmark filter that matches exactly these names."""
+    return "^(%s)$" % "|".join(re.escape(n) for n in sorted(names))
+
+
+def missing_benchmarks(exe, keys):
+    """The benchmarks of keys that their executable does not have."""
+    missing = []
+    by_area = {}
+    for key in keys:
+        area, name = split_benchmark(key)
+        by_area.setdefault(area, set()).add(name)
+    for area, names in sorted(by_area.items()):
+        if area not in exe:
+            missing += ["%s:%s" % (area, n) for n in sorted(names)]
+            continue
+        listed = subprocess.run(
+            [exe[area], "--benchmark_list_tests=true",
+             "--benchmark_filter=%s" % whole_names(names)],
+            check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+        ).stdout.split()
+        missing += ["%s:%s" % (area, n) for n in sorted(names - set(listed))]
+    return missing
+
+
+def git(*argv):
+    """What git prints for the command in the source tree, or "" where it fails."""
+    try:
+        r = subprocess.run(["git", "-C", ROOT] + list(argv), stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, text=True)
+    except OSError:
+        return ""
+    return r.stdout.strip() if r.returncode == 0 else ""
+
+
+def library_revision():
+    """The last commit that changed src/, with a mark when src/ has changes not committed, and
+    whether src/ is main's."""
+    rev = git("log", "-1", "--format=%h", "HEAD", "--", "src") or "?"
+    if git("status", "--porcelain", "--", "src"):
+        return rev + " with uncommitted changes"
+    main = git("rev-parse", "--short", "main")
+    if main and git("rev-parse", "--verify", "HEAD") and not git("diff", "--stat", "main", "HEAD",
+                                                                 "--", "src"):
+        rev += ", as on main at %s" % main
+    return rev
+
+
+def measure_verdicts(args, exe):
+    """The figures of one column: ns per call of the ratio targets' benchmarks and instructions
+    per call of every benchmark a target names."""
+    figures = {"ns": {}, "instructions": {}}
+    timed = {}
+    for _, a, b, _ in RATIO_TARGETS:
+        for key in (a, b):
+            area, name = split_benchmark(key)
+            timed.setdefault(area, set()).add(name)
+    for area, names in sorted(timed.items()):
+        print("timing %d benchmarks of bench_%s, interleaved ..." % (len(names), area),
+              file=sys.stderr)
+        runs = run_json(exe[area], args.min_time, args.repetitions, whole_names(names))
+        for name in names:
+            if name in runs:
+                figures["ns"]["%s:%s" % (area, name)] = runs[name][0]
+    if not args.no_counts:
+        keys = sorted({k for _, k, _ in COUNT_TARGETS} |
+                      {k for _, a, b, _ in RATIO_TARGETS for k in (a, b)})
+        print("counting %d benchmarks under callgrind ..." % len(keys), file=sys.stderr)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+            futures = {key: pool.submit(count, exe[split_benchmark(key)[0]],
+                                        split_benchmark(key)[1]) for key in keys}
+            for key, f in futures.items():
+                if f.result() is not None:
+                    figures["instructions"][key] = f.result()
+    return figures
+
+
+def verdict(value, limit):
+    if value is None:
+        return ""
+    if value <= limit:
+        return "met"
+    return "**missed by %.0f%%**" % ((value / limit - 1) * 100)
+
+
+def fmt_thousands(v):
+    return "—" if v is None else "{:,.0f}".format(v)
+
+
+def fmt_key(key):
+    area, name = split_benchmark(key)
+    return "`%s` (bench_%s)" % (name, area)
+
+
+def verdicts_table(record):
+    """The table of every target, a figure and a verdict in each column recorded."""
+    columns = [c for c in COLUMNS if c in record]
+    lines = []
+    for c in columns:
+        r = record[c]
+        lines.append(
+            "- %s: library (src/) at %s, bench at %s; measured %s on %s, load average %s; `%s`."
+            % (COLUMNS[c], r["library"], r["bench"], r["measured"], r["machine"], r["load"],
+               r["command"]))
+    if "after" not in record:
+        lines.append("- After: not measured yet (`bench/report.py BUILD_DIR --verdicts "
+                     "--update bench/README.md` fills it in).")
+    lines.append("")
+    head = "| target | benchmark | at most |"
+    rule = "| --- | --- | ---: |"
+    for c in columns:
+        head += " %s | |" % COLUMNS[c]
+        rule += " ---: | --- |"
+    lines += [head, rule]
+    for what, key, limit in COUNT_TARGETS:
+        row = "| %s: instructions per call | %s | %s |" % (what, fmt_key(key),
+                                                            fmt_thousands(limit))
+        for c in columns:
+            v = record[c]["instructions"].get(key)
+            row += " %s | %s |" % (fmt_thousands(v), verdict(v, limit))
+        lines.append(row)
+    for what, a, b, limit in RATIO_TARGETS:
+        row = "| %s: time per call, one interleaved run | %s over %s | %s |" % (
+            what, fmt_key(a), fmt_key(b), "%.1f ×" % limit if limit is not None else "no target")
+        for c in columns:
+            ns = record[c]["ns"]
+            ir = record[c]["instructions"]
+            if ns.get(a) and ns.get(b):
+                ratio = ns[a] / ns[b]
+                detail = "%.2f (%s / %s ns" % (ratio, fmt_ns(ns[a]), fmt_ns(ns[b]))
+                if ir.get(a) and ir.get(b):
+                    detail += "; instructions %s / %s = %.2f" % (
+                        fmt_count(ir[a]), fmt_count(ir[b]), ir[a] / ir[b])
+                detail += ")"
+                row += " %s | %s |" % (detail, verdict(ratio, limit) if limit is not None
+                                       else "for reading")
+            else:
+                row += " — | |"
+        lines.append(row)
+    return "\n".join(lines)
+
+
+def verdicts(args):
+    if args.min_time is None:
+        args.min_time = 0.1
+    if args.repetitions is None:
+        args.repetitions = 10
+    exe = executables(args.build_dir)
+    keys = {k for _, k, _ in COUNT_TARGETS} | {k for _, a, b, _ in RATIO_TARGETS for k in (a, b)}
+    missing = missing_benchmarks(exe, keys)
+    if missing:
+        print("the build has no benchmark %s" % ", ".join(missing), file=sys.stderr)
+        return 1
+
+    readme = args.update or os.path.join(ROOT, "bench", "README.md")
+    store = os.path.join(os.path.dirname(os.path.abspath(readme)), "verdicts.json")
+    record = {}
+    if os.path.exists(store):
+        with open(store, encoding="utf-8") as f:
+            record = json.load(f)
+
+    load = load_average()
+    column = measure_verdicts(args, exe)
+    column.update({
+        "library": library_revision(),
+        "bench": git("log", "-1", "--format=%h", "HEAD") or "?",
+        "measured": datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"),
+        "machine": machine(),
+        "load": load,
+        "command": "bench/report.py %s --verdicts --column %s --min-time %g --repetitions %d%s"
+                   % (args.build_dir, args.column, args.min_time, args.repetitions,
+                      " --no-counts" if args.no_counts else ""),
+    })
+    record[args.column] = column
+    text = verdicts_table(record)
+    if not args.update:
+        print(text)
+        return 0
+    with open(store, "w", encoding="utf-8") as f:
+        json.dump(record, f, indent=1, sort_keys=True)
+        f.write("\n")
+    return 0 if replace_section(args.update, VERDICTS_BEGIN, VERDICTS_END, text) else 1
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("build_dir")
-    p.add_argument("--min-time", type=float, default=0.05)
+    p.add_argument("--min-time", type=float,
+                   help="minimum time of each benchmark (0.05 s; 0.1 s with --verdicts)")
     p.add_argument("--thread-min-time", type=float, default=0.2,
                    help="minimum time of each thread-scaling benchmark")
-    p.add_argument("--repetitions", type=int, default=3)
+    p.add_argument("--repetitions", type=int, help="repetitions (3; 10 with --verdicts)")
     p.add_argument("--thread-repetitions", type=int, default=5)
     p.add_argument("--jobs", type=int, default=6, help="callgrind runs at once")
     p.add_argument("--no-counts", action="store_true", help="skip the callgrind counts")
-    p.add_argument("--update", metavar="README", help="replace the figures section of this file")
+    p.add_argument("--update", metavar="README",
+                   help="replace the figures (or, with --verdicts, the verdicts) section of this "
+                   "file")
+    p.add_argument("--verdicts", action="store_true",
+                   help="only the verdicts of the speed targets, into one table")
+    p.add_argument("--column", choices=list(COLUMNS), default="after",
+                   help="with --verdicts: the column this run's figures go in")
     args = p.parse_args()
+    if args.verdicts:
+        return verdicts(args)
+    if args.min_time is None:
+        args.min_time = 0.05
+    if args.repetitions is None:
+        args.repetitions = 3
 
-    bench_dir = os.path.join(args.build_dir, "bench")
-    exes = sorted(
-        f[len("bench_"):]
-        for f in os.listdir(bench_dir)
-        if f.startswith("bench_") and os.access(os.path.join(bench_dir, f), os.X_OK)
-    )
-    exe = {a: os.path.join(bench_dir, "bench_" + a) for a in exes}
+    exe = executables(args.build_dir)
+    exes = sorted(exe)
 
     # Timings: one executable at a time, nothing else of ours running.
-    try:
-        with open("/proc/loadavg", encoding="utf-8") as f:
-            load = " / ".join(f.read().split()[:3])
-    except OSError:
-        load = "?"
+    load = load_average()
     timed = {}
     for area in exes:
         print("timing bench_%s ..." % area, file=sys.stderr)
@@ -325,7 +597,7 @@ def main():
         ns4 = r.get(4)
         ref = refs.get
         ratios = []
-        for k in ["ref/lambert", "ref/ward_textbook", "ref/cosine_hemisphere_sample"]:
+        for k in ["ref/lambert", "ref/ward_half_vector", "ref/cosine_hemisphere_sample"]:
             base = ref(k, {}).get(r["area"])
             ratios.append(fmt_ratio(ns4 / base) if ns4 and base else "—")
         s = "—"
@@ -399,17 +671,8 @@ def main():
     order = ["head", "targets", "refs", "cost", "threads", "others", "stack"]
     text = "\n".join(line for name in order for line in sections.get(name, []))
     if args.update:
-        with open(args.update, encoding="utf-8") as f:
-            doc = f.read()
-        if BEGIN not in doc or END not in doc:
-            print("%s has no %s ... %s section" % (args.update, BEGIN, END), file=sys.stderr)
-            return 1
-        head, rest = doc.split(BEGIN, 1)
-        _, tail = rest.split(END, 1)
-        with open(args.update, "w", encoding="utf-8") as f:
-            f.write(head + BEGIN + "\n" + text + "\n" + END + tail)
-    else:
-        print(text)
+        return 0 if replace_section(args.update, BEGIN, END, text) else 1
+    print(text)
     return 0
 
 

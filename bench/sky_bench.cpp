@@ -1,12 +1,14 @@
 // Cost per call of the sun-and-sky environment's shade and of the distant and sky lights'
 // illumination on the null host: at their defaults, and for the sky with the sun up (disk and
-// glow in reach), below the horizon, and with the sky map on.
+// glow in reach), below the horizon, and with the sky map on; beside them the reference
+// evaluation of the published sky model for the sun-up ray.
 #include <string>
 
 #include "lights/vexa_quor_Env_Sky.h"
 #include "lights/vexa_quor_Lgt_Direction.h"
 #include "lights/vexa_quor_Lgt_Sky.h"
 #include "support/harness.h"
+#include "support/reference.h"
 #include "testhost/NullShaderAPI.h"
 #include "testhost/StateBuilder.h"
 
@@ -26,9 +28,10 @@ enum class SkySetting { Defaults, SunUp, Ground, SkyMap };
 const oxa::vexa_quor_Env_Sky& sky(SkySetting setting) {
     static const auto* made = [] {
         auto* s = new oxa::vexa_quor_Env_Sky[4];
-        s[1].adj_sun_direction = Vec3f{0.0f, 0.6f, 0.8f};
+        // The sun and turbidity the reference evaluates (the turbidity is the haze plus 2).
+        s[1].adj_sun_direction = oxa::bench::ref::kSkySun;
         s[1].sun_disk_scale = 3.0f;
-        s[1].haze = 4.0f;
+        s[1].haze = oxa::bench::ref::kSkyTurbidity - 2.0f;
         s[1].saturation = 0.8f;
         s[2] = s[1];
         s[3] = s[1];
@@ -60,6 +63,15 @@ void runSky(benchmark::State& st, SkySetting setting) {
     oxa::bench::runCalls(st, call, &api, s);
 }
 
+// The published sky model alone, for the sun-up setting's ray, called as the shade is.
+void runSkyReference(benchmark::State& st) {
+    oxa::testhost::NullShaderAPI api(4);
+    oxa::ShadeState s = oxa::testhost::makeState();
+    s.rayDir = rayFor(SkySetting::SunUp);
+    const oxa::bench::Call call{Method::Kernel, nullptr, oxa::bench::ref::preethamSkyMethod};
+    oxa::bench::runCalls(st, call, &api, s);
+}
+
 void runLight(benchmark::State& st, const oxa::LightShader& light) {
     oxa::testhost::NullShaderAPI api(4);
     const oxa::ShadeState s = oxa::testhost::makeState();
@@ -81,6 +93,8 @@ void runLight(benchmark::State& st, const oxa::LightShader& light) {
             benchmark::RegisterBenchmark((std::string("sky/shade/") + k.name).c_str(),
                                          [setting](benchmark::State& st) { runSky(st, setting); }));
     }
+    oxa::bench::requireAgreement(oxa::bench::ref::checkSkyAgainstLibrary());
+    oxa::bench::configure(benchmark::RegisterBenchmark("ref/preetham_sky/sun_up", runSkyReference));
     static const oxa::vexa_quor_Lgt_Direction* distant = new oxa::vexa_quor_Lgt_Direction();
     static const oxa::vexa_quor_Lgt_Sky* skyLight = new oxa::vexa_quor_Lgt_Sky();
     oxa::bench::configure(

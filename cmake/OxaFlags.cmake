@@ -7,8 +7,12 @@ target_compile_options(oxa_flags INTERFACE
   -ffp-contract=off
   -fno-fast-math
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
-  -Wdouble-promotion -Wfloat-conversion
-  -Werror)
+  -Wdouble-promotion -Wfloat-conversion)
+if(OXA_WARNINGS_AS_ERRORS)
+  # On in the presets and in CI; off by default, so a newer compiler's new warning does not stop
+  # someone else's build.
+  target_compile_options(oxa_flags INTERFACE -Werror)
+endif()
 foreach(flag -ffast-math -Ofast -ffinite-math-only -march=native)
   string(FIND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_RELEASE}" "${flag}" found)
   if(NOT found EQUAL -1)

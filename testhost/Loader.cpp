@@ -1,11 +1,11 @@
 #include "testhost/Loader.h"
 
 #include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <regex>
 
 namespace oxa {
 namespace testhost {
@@ -22,25 +22,27 @@ const char* kindName(ShaderKind kind) {
     return "?";
 }
 
-std::vector<ClassEntry> listedClasses(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "fatal: cannot read the class list %s\n", path.c_str());
-        std::abort();
+std::vector<ClassEntry> listedClasses() {
+    return {
+#define OXA_CLASS(name, kind) ClassEntry{#name, ShaderKind::kind},
+#include "frame/shader_classes.def"
+#undef OXA_CLASS
+    };
+}
+
+std::string libraryBesideProgram() {
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        self[n] = '\0';
+        std::string folder(self);
+        folder.erase(folder.rfind('/') + 1);
+        for (const char* dir : {OXA_INSTALLED_LIBRARY_DIR, OXA_BUILT_LIBRARY_DIR}) {
+            const std::string candidate = folder + dir + "/" + OXA_LIBRARY_FILE_NAME;
+            if (access(candidate.c_str(), F_OK) == 0) return candidate;
+        }
     }
-    const std::regex row(
-        R"(^OXA_CLASS\(\s*([A-Za-z0-9_]+)\s*,\s*(Material|Light|Environment)\s*\))");
-    std::vector<ClassEntry> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::smatch m;
-        if (!std::regex_search(line, m, row)) continue;
-        const std::string kind = m[2];
-        out.push_back(ClassEntry{m[1], kind == "Material" ? ShaderKind::Material
-                                       : kind == "Light"  ? ShaderKind::Light
-                                                          : ShaderKind::Environment});
-    }
-    return out;
+    return OXA_LIBRARY_FILE_NAME;
 }
 
 ShaderLibrary::ShaderLibrary(const std::string& path)
@@ -49,6 +51,21 @@ ShaderLibrary::ShaderLibrary(const std::string& path)
         std::fprintf(stderr, "fatal: cannot open %s: %s\n", path.c_str(), dlerror());
         std::abort();
     }
+}
+
+std::unique_ptr<ShaderLibrary> ShaderLibrary::open(const std::string& path, std::string& error) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* why = dlerror();
+        error = why != nullptr ? why : "cannot be opened";
+        return nullptr;
+    }
+    return std::unique_ptr<ShaderLibrary>(new ShaderLibrary(handle));
+}
+
+std::string commandLineLibraryPath(const std::string& path) {
+    if (path.find('/') == std::string::npos && access(path.c_str(), F_OK) == 0) return "./" + path;
+    return path;
 }
 
 ShaderLibrary::~ShaderLibrary() { dlclose(handle_); }

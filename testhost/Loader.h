@@ -19,18 +19,28 @@ struct ClassEntry {
 
 const char* kindName(ShaderKind kind);
 
-// The classes listed in the library's class list (the file the build was configured with).
-std::vector<ClassEntry> listedClasses(const std::string& path = OXA_CLASS_LIST_FILE);
+// The classes of the library's class list, as it was when this host was built.
+std::vector<ClassEntry> listedClasses();
+
+// The library a tool loads when it is given none: the one installed or built beside the running
+// program, else the library's file name for dlopen's own search.
+std::string libraryBesideProgram();
 
 struct ShaderDeleter {
     void operator()(IShaderBase* s) const { delete s; }  // the library's deleting destructor
 };
 using ShaderPtr = std::unique_ptr<IShaderBase, ShaderDeleter>;
 
+// A library named on a command line, as dlopen must be given it: a bare file name that exists is
+// meant as that file, not as a name to look for on the library search path.
+std::string commandLineLibraryPath(const std::string& path);
+
 class ShaderLibrary {
 public:
     // Opens the library; aborts with dlerror's message when it cannot be opened.
-    explicit ShaderLibrary(const std::string& path = OXA_LIBRARY_PATH);
+    explicit ShaderLibrary(const std::string& path);
+    // Opens the library, or returns null with dlerror's message in `error`.
+    static std::unique_ptr<ShaderLibrary> open(const std::string& path, std::string& error);
     ~ShaderLibrary();
     ShaderLibrary(const ShaderLibrary&) = delete;
     ShaderLibrary& operator=(const ShaderLibrary&) = delete;
@@ -43,6 +53,7 @@ public:
     ShaderPtr create(const std::string& className) const;
 
 private:
+    explicit ShaderLibrary(void* handle) : handle_(handle) {}
     void* handle_;
 };
 

@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 
 #include "host/IShaderAPI.h"
-#include "testhost/Reserved.h"
 
 namespace oxa {
 namespace testhost {
@@ -36,7 +35,6 @@ public:
     MOCK_METHOD(float, getNoise4, (const Vec4f&), (override));
     MOCK_METHOD(float, getLatticeValue, (const Vec3f&), (override));
     MOCK_METHOD(Vec3f, getCellNoise, (const Vec3f&), (override));
-    OXA_TESTHOST_API_RESERVED
 };
 
 }  // namespace testhost

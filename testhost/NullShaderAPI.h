@@ -7,7 +7,6 @@
 
 #include "host/IShaderAPI.h"
 #include "host/ITexture.h"
-#include "testhost/Reserved.h"
 
 namespace oxa {
 namespace testhost {
@@ -49,7 +48,6 @@ public:
     float getNoise4(const Vec4f& p) override { return 0.125f * (p.x - p.y + p.z - p.w); }
     float getLatticeValue(const Vec3f& p) override { return 0.0625f * (p.x + p.y - p.z); }
     Vec3f getCellNoise(const Vec3f&) override { return {0.5f, 0.25f, 0.75f}; }
-    OXA_TESTHOST_API_RESERVED
 
 private:
     static constexpr Vec4f kTrace{0.3f, 0.3f, 0.3f, 1.0f};
@@ -69,7 +67,6 @@ class ConstantTexture1D final : public ITexture1D {
 public:
     explicit ConstantTexture1D(const Vec4f& c) : c_(c) {}
     void lookup(Vec4f& out, float) override { out = c_; }
-    OXA_TESTHOST_TEXTURE_RESERVED(ITexture1D)
 
 private:
     Vec4f c_;
@@ -79,7 +76,6 @@ class ConstantTexture2D final : public ITexture2D {
 public:
     explicit ConstantTexture2D(const Vec4f& c) : c_(c) {}
     void lookup(Vec4f& out, const Vec2f&) override { out = c_; }
-    OXA_TESTHOST_TEXTURE_RESERVED(ITexture2D)
 
 private:
     Vec4f c_;
@@ -89,7 +85,6 @@ class ConstantTextureCube final : public ITextureCube {
 public:
     explicit ConstantTextureCube(const Vec4f& c) : c_(c) {}
     void lookup(Vec4f& out, const Vec3f&) override { out = c_; }
-    OXA_TESTHOST_TEXTURE_RESERVED(ITextureCube)
 
 private:
     Vec4f c_;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "host/IShaderManager.h"
-#include "testhost/Reserved.h"
 
 namespace oxa {
 namespace testhost {
@@ -67,7 +66,6 @@ public:
     void registerSamplerCube(IShaderBase* shader, const char* name,
                              TextureSamplerCube* field) override;
     void registerVertexInput(IShaderBase* shader, int kind, const char* name, int offset) override;
-    OXA_TESTHOST_MANAGER_RESERVED
 
 private:
     void param(IShaderBase* shader, ParamKind kind, const char* name, void* address);

@@ -71,6 +71,17 @@ std::vector<std::string> ScriptedShaderAPI::ops() const {
     return out;
 }
 
+std::vector<std::string> ScriptedShaderAPI::opsWithNanArguments() const {
+    std::vector<std::string> out;
+    for (const ApiCall& c : log)
+        for (float a : c.args)
+            if (std::isnan(a)) {
+                out.push_back(c.op);
+                break;
+            }
+    return out;
+}
+
 std::vector<ApiCall> ScriptedShaderAPI::callsOf(const std::string& op) const {
     std::vector<ApiCall> out;
     for (const ApiCall& c : log)

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "host/IShaderAPI.h"
-#include "testhost/Reserved.h"
 
 namespace oxa {
 namespace testhost {
@@ -55,6 +54,8 @@ public:
     std::vector<ApiCall> log;
     // The names of the logged operations, in order.
     std::vector<std::string> ops() const;
+    // The names of the logged operations asked with an argument that is not a number.
+    std::vector<std::string> opsWithNanArguments() const;
     // The logged calls of one operation.
     std::vector<ApiCall> callsOf(const std::string& op) const;
     void clearLog() { log.clear(); }
@@ -81,7 +82,6 @@ public:
     float getNoise4(const Vec4f& p) override;
     float getLatticeValue(const Vec3f& latticePoint) override;
     Vec3f getCellNoise(const Vec3f& cellCentre) override;
-    OXA_TESTHOST_API_RESERVED
 
 private:
     float nextRandom();

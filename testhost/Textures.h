@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "host/ITexture.h"
-#include "testhost/Reserved.h"
 
 namespace oxa {
 namespace testhost {
@@ -23,7 +22,6 @@ public:
     }
     TextureSampler1D sampler(int id = 1) { return TextureSampler1D{this, id, 0}; }
     std::vector<float> reads;
-    OXA_TESTHOST_TEXTURE_RESERVED(ITexture1D)
 
 private:
     std::function<Vec4f(float)> f_;
@@ -41,7 +39,6 @@ public:
     }
     TextureSampler2D sampler(int id = 2) { return TextureSampler2D{this, id, 0}; }
     std::vector<Vec2f> reads;
-    OXA_TESTHOST_TEXTURE_RESERVED(ITexture2D)
 
 private:
     std::function<Vec4f(const Vec2f&)> f_;
@@ -59,7 +56,6 @@ public:
     }
     TextureSamplerCube sampler(int id = 3) { return TextureSamplerCube{this, id, 0}; }
     std::vector<Vec3f> reads;
-    OXA_TESTHOST_TEXTURE_RESERVED(ITextureCube)
 
 private:
     std::function<Vec4f(const Vec3f&)> f_;
@@ -81,7 +77,6 @@ public:
     std::vector<float> reads;
     long long lookups = 0;  // counted even when `reads` is not kept
     bool keepReads = true;
-    OXA_TESTHOST_TEXTURE_RESERVED(ITexture1D)
 
 private:
     float count_;

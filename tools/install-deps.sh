@@ -4,7 +4,7 @@ set -euo pipefail
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 for p in cmake ninja-build g++ clang clang-format libgtest-dev libgmock-dev libbenchmark-dev \
-         libpng-dev binutils valgrind; do
+         libpng-dev binutils valgrind python3; do
   have "$p" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

@@ -129,7 +129,7 @@ struct NamedKernel {
 const std::vector<NamedKernel>& kernels() {
     static const std::vector<NamedKernel> k{
         {"ref", "lambert", ref::lambertMethod},
-        {"ref", "ward_textbook", ref::wardTextbookMethod},
+        {"ref", "ward_half_vector", ref::wardHalfVectorMethod},
         {"ref", "cosine_hemisphere_sample", ref::cosineSampleMethod},
         {"ref", "ward_sample_no_trig", ref::wardSampleMethod},
         {"lib", "f_ward", ref::libraryWardMethod},
@@ -197,7 +197,7 @@ void PlaneTable1D::lookup(Vec4f& out, float u) {
 
 const testhost::ShaderLibrary& library() {
     // Never closed: instances made from it live to the end of the process.
-    static const auto* lib = new testhost::ShaderLibrary();
+    static const auto* lib = new testhost::ShaderLibrary(OXA_LIBRARY_PATH);
     return *lib;
 }
 
@@ -282,15 +282,15 @@ void registerClassBenchmarks(ShaderKind kind) {
     }
 }
 
+void requireAgreement(const std::string& wrong) {
+    if (wrong.empty()) return;
+    std::fprintf(stderr, "fatal: a reference kernel disagrees with the library: %s\n",
+                 wrong.c_str());
+    std::abort();
+}
+
 void registerReferenceBenchmarks() {
-    // A reference that computes something else would make every ratio meaningless; the smoke
-    // run in CI stops here.
-    const std::string wrong = ref::checkAgainstLibrary();
-    if (!wrong.empty()) {
-        std::fprintf(stderr, "fatal: a reference kernel disagrees with the library: %s\n",
-                     wrong.c_str());
-        std::abort();
-    }
+    requireAgreement(ref::checkAgainstLibrary());
     for (const NamedKernel& k : kernels()) {
         configure(benchmark::RegisterBenchmark(
             (std::string(k.group) + "/" + k.name + "/lights:4").c_str(),

@@ -14,7 +14,6 @@
 #include "testhost/Loader.h"
 #include "testhost/NullShaderAPI.h"
 #include "testhost/RecordingManager.h"
-#include "testhost/Reserved.h"
 
 namespace oxa {
 namespace bench {
@@ -50,7 +49,6 @@ const char* settingName(Setting s);
 class PlaneTable1D final : public ITexture1D {
 public:
     void lookup(Vec4f& out, float u) override;
-    OXA_TESTHOST_TEXTURE_RESERVED(ITexture1D)
 };
 
 // A class instance ready to be called: registered, configured, with a state whose vertex inputs
@@ -95,6 +93,11 @@ const std::vector<int>& lightCounts();
 // method its mask says it overrides, both settings; light lists of 1, 4 and 16 samples for
 // materials, 4 for the other kinds.
 void registerClassBenchmarks(testhost::ShaderKind kind);
+
+// Stops the process when a reference kernel disagrees with the library (`wrong` is what a check
+// of reference.h returned): a reference that computes something else would make every ratio to
+// it meaningless, and the smoke run in CI stops here.
+void requireAgreement(const std::string& wrong);
 
 // Registers the reference kernels as "ref/<name>/lights:4", on the same null host, and the
 // library's f_ward and f_ward_sample_glossy_lobe in the same form as "lib/<name>/lights:4".

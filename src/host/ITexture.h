@@ -2,14 +2,15 @@
 // sampler is unbound.
 #pragma once
 
+#include "host/ReservedSlot.h"
 #include "runtime/types.h"
 
 namespace oxa {
 
 class ITexture1D {
 public:
-    virtual void reserved0() = 0;
-    virtual void reserved1() = 0;
+    virtual void reserved0() { reservedSlotCalled("ITexture1D", 0); }
+    virtual void reserved1() { reservedSlotCalled("ITexture1D", 1); }
     virtual void lookup(Vec4f& out, float u) = 0;  // 2
 
 protected:
@@ -18,8 +19,8 @@ protected:
 
 class ITexture2D {
 public:
-    virtual void reserved0() = 0;
-    virtual void reserved1() = 0;
+    virtual void reserved0() { reservedSlotCalled("ITexture2D", 0); }
+    virtual void reserved1() { reservedSlotCalled("ITexture2D", 1); }
     virtual void lookup(Vec4f& out, const Vec2f& uv) = 0;  // 2
 
 protected:
@@ -28,8 +29,8 @@ protected:
 
 class ITextureCube {
 public:
-    virtual void reserved0() = 0;
-    virtual void reserved1() = 0;
+    virtual void reserved0() { reservedSlotCalled("ITextureCube", 0); }
+    virtual void reserved1() { reservedSlotCalled("ITextureCube", 1); }
     virtual void lookup(Vec4f& out, const Vec3f& direction) = 0;  // 2
 
 protected:

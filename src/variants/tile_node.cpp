@@ -3,17 +3,17 @@
 
 #include <cmath>
 
+#include "library/clamps.h"
+
 namespace oxa {
 
 namespace {
 
-// min(1, max(x, 0)); fmax drops a NaN in favour of the 0.
-float clampUnit(float x) { return std::fmin(1.0f, std::fmax(x, 0.0f)); }
-
 // A variation factor from one draw read as lying in [0, 1]; never negative.
 float variation(IShaderAPI* api, float tileId, float variance) {
     const float r = api->getNoise1(tileId);
-    return std::fmax(0.0f, (r + r - 1.0f) * variance + 1.0f);
+    const float f = (r + r - 1.0f) * variance + 1.0f;
+    return f > 0.0f ? f : 0.0f;
 }
 
 }  // namespace
@@ -52,10 +52,10 @@ Vec4f f_TileNode(IShaderAPI* api, const ShadeState& state, const Vec2f& uv, cons
     const float f = variation(api, tileId, fadeVariance);
 
     const float k = 1.0f - m;
-    return Vec4f{clampUnit(((brick.x * c) * f) * m + mortar.x * k),
-                 clampUnit(((brick.y * c) * f) * m + mortar.y * k),
-                 clampUnit(((brick.z * c) * f) * m + mortar.z * k),
-                 clampUnit(((brick.w * c) * f) * m + mortar.w * k)};
+    return Vec4f{clampUnitNanToZero(((brick.x * c) * f) * m + mortar.x * k),
+                 clampUnitNanToZero(((brick.y * c) * f) * m + mortar.y * k),
+                 clampUnitNanToZero(((brick.z * c) * f) * m + mortar.z * k),
+                 clampUnitNanToZero(((brick.w * c) * f) * m + mortar.w * k)};
 }
 
 }  // namespace oxa

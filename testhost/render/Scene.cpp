@@ -50,8 +50,11 @@ bool Scene::intersect(const Vec3f& origin, const Vec3f& dir, float tmax, Hit& hi
             hit.tangent = Vec3f{std::cos(phi), 0.0f, -std::sin(phi)};
             hit.bitangent = Vec3f{-std::sin(theta) * std::sin(phi), std::cos(theta),
                                   -std::sin(theta) * std::cos(phi)};
-            hit.vertexColor = Vec4f{0.5f + 0.5f * std::cos(phi), 0.5f + 0.45f * q.y,
-                                    0.5f - 0.5f * std::cos(phi), 1.0f};
+            // Orange in front turning violet round the back, lighter towards the top.
+            const float back = 0.5f - 0.5f * std::cos(phi);
+            const float lift = 0.85f + 0.15f * q.y;
+            hit.vertexColor = Vec4f{(1.0f - 0.45f * back) * lift, (0.55f - 0.4f * back) * lift,
+                                    (0.1f + 0.85f * back) * lift, 1.0f};
         }
     }
     // Ground: y = 0 inside the square.

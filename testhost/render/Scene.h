@@ -23,6 +23,11 @@ struct MaterialSlot {
     int capabilities = 0;
     std::vector<testhost::Registration> vertexInputs;  // as the class registered them
     float ior = 1.5f;                                  // of the object's inside
+    // The class's `sample` leaves its cut-out to `transmission` (it never drops the hit or
+    // passes light through for it): the path tracer then takes the share of the ray that goes
+    // straight through from `transmission`, as a shadow ray does. Off for a class whose `sample`
+    // expresses its own see-through part (by `discarded` or a transmitted direction).
+    bool cutoutByTransmission = false;
 };
 
 // Fills a slot from a registered material: its capabilities and vertex inputs.
@@ -33,8 +38,12 @@ enum class Placement {
     Point,        // at `position`; `axis` is the direction it points (spot lights)
     Directional,  // from far away along -`axis`
     Dome,         // from every direction of the hemisphere above the shading normal
-    Disk,         // an area of radius `radius` at `position`, emitting along `axis`
-    Sphere,       // a ball of radius `radius` at `position`
+    // As Dome, for a light that stands in for the light arriving indirectly (an ambient or
+    // irradiance light, which casts no shadow): it lights the surfaces a view reaches, and not
+    // those reached by a diffuse or glossy bounce, whose own tracing brings that light.
+    Ambient,
+    Disk,    // an area of radius `radius` at `position`, emitting along `axis`
+    Sphere,  // a ball of radius `radius` at `position`
 };
 
 struct SceneLight {
@@ -74,7 +83,7 @@ struct Scene {
     std::vector<SceneLight> lights;
     const EnvironmentShader* environment = nullptr;  // null: `sky`, or black without one
     const SkyCubeTexture* sky = nullptr;
-    Vec3f ambient{0.0f, 0.0f, 0.0f};
+    Vec3f ambient{0.0f, 0.0f, 0.0f};  // getAmbientLight, where a view reaches (see Ambient)
     int depthLimit = 4;
 
     // The nearest hit along the ray with tmin < t < tmax.

@@ -27,6 +27,14 @@ void UvGradientTexture::lookup(Vec4f& out, const Vec2f& uv) {
     out = Vec4f{u, v, 1.0f - u, 1.0f};
 }
 
+void WebTexture::lookup(Vec4f& out, const Vec2f& uv) {
+    const float pi = 3.14159265f;
+    const float across = std::fmax(0.0f, 1.0f - uv.x / spread_);
+    const float round = 0.5f + 0.5f * std::cos(2.0f * pi * static_cast<float>(lobes_) * uv.y);
+    const float f = std::isfinite(across * round) ? across * (0.1f + 0.9f * round * round) : 0.0f;
+    out = Vec4f{f, f, f, 1.0f};
+}
+
 void BumpNormalTexture::lookup(Vec4f& out, const Vec2f& uv) {
     // Each cell holds a spherical cap of radius 0.4; the normal tilts towards its rim.
     const float x = (wrap(uv.x * cells_) - 0.5f) / 0.4f;
@@ -34,7 +42,7 @@ void BumpNormalTexture::lookup(Vec4f& out, const Vec2f& uv) {
     const float r2 = x * x + y * y;
     Vec3f n{0.0f, 0.0f, 1.0f};
     if (r2 < 1.0f) n = normalized(Vec3f{x * 0.8f, y * 0.8f, std::sqrt(1.0f - r2 * 0.64f)});
-    out = Vec4f{0.5f + 0.5f * n.x, 0.5f + 0.5f * n.y, 0.5f + 0.5f * n.z, 1.0f};
+    out = Vec4f{n.x, n.y, n.z, 1.0f};
 }
 
 Vec3f SkyCubeTexture::radiance(const Vec3f& direction) const {

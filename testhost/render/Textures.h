@@ -2,7 +2,6 @@
 #pragma once
 
 #include "host/ITexture.h"
-#include "testhost/Reserved.h"
 
 namespace oxa {
 namespace render {
@@ -12,7 +11,6 @@ class CheckerTexture final : public ITexture2D {
 public:
     CheckerTexture(const Vec4f& a, const Vec4f& b, float cells) : a_(a), b_(b), cells_(cells) {}
     void lookup(Vec4f& out, const Vec2f& uv) override;
-    OXA_TESTHOST_TEXTURE_RESERVED(ITexture2D)
 
 private:
     Vec4f a_, b_;
@@ -23,15 +21,27 @@ private:
 class UvGradientTexture final : public ITexture2D {
 public:
     void lookup(Vec4f& out, const Vec2f& uv) override;
-    OXA_TESTHOST_TEXTURE_RESERVED(ITexture2D)
 };
 
-// A tangent-space normal map of round bumps in a grid, encoded as 0.5 + 0.5 n.
+// A photometric web as an image: u the angle from the light's axis (0 along it, 1 opposite), v
+// the angle round it. Red is a beam of `lobes` petals round the axis that fades out by
+// u = `spread`: the light on the ground changes strongly with the angle round the light.
+class WebTexture final : public ITexture2D {
+public:
+    WebTexture(int lobes, float spread) : lobes_(lobes), spread_(spread) {}
+    void lookup(Vec4f& out, const Vec2f& uv) override;
+
+private:
+    int lobes_;
+    float spread_;
+};
+
+// A tangent-space normal map of round bumps in a grid, its components signed as they are (a
+// float map: the materials that read it take red and green as the tilt along the tangents).
 class BumpNormalTexture final : public ITexture2D {
 public:
     explicit BumpNormalTexture(float cells) : cells_(cells) {}
     void lookup(Vec4f& out, const Vec2f& uv) override;
-    OXA_TESTHOST_TEXTURE_RESERVED(ITexture2D)
 
 private:
     float cells_;
@@ -47,7 +57,6 @@ public:
         : brightness_(brightness), irradiance_(irradiance) {}
     void lookup(Vec4f& out, const Vec3f& direction) override;
     Vec3f radiance(const Vec3f& direction) const;
-    OXA_TESTHOST_TEXTURE_RESERVED(ITextureCube)
 
 private:
     float brightness_;

@@ -20,6 +20,11 @@ Vec3f facing(const Vec3f& outward, const Vec3f& dir) {
 
 Vec3f reflect(const Vec3f& dir, const Vec3f& N) { return dir - N * (2.0f * dot3(dir, N)); }
 
+// The kind of the ray a host mirror reflects: an indirect ray stays indirect.
+int mirrorKind(int rayKind) {
+    return rayKind == RAY_KIND_INDIRECT ? RAY_KIND_INDIRECT : RAY_KIND_REFLECTION;
+}
+
 bool finite(const Vec3f& c) {
     return std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z);
 }
@@ -46,6 +51,7 @@ Tracer::Tracer(const Scene& scene, std::uint64_t seed) : scene_(scene), random_(
 Vec3f Tracer::pixel(Integrator integrator, float x, float y, int width, int height) {
     pixel_ = Vec2f{x, y};
     imageSize_ = Vec2i{width, height};
+    indirect_ = false;
     const Vec3f dir = scene_.cameraDirection(x, y, width, height);
     if (integrator == Integrator::Path) return pathTrace(scene_.camera.eye, dir);
     return rgb(radiance(scene_.camera.eye, dir, RAY_KIND_CAMERA, 0));
@@ -104,10 +110,13 @@ Vec4f Tracer::radiance(const Vec3f& origin, const Vec3f& dir, int rayKind, int d
         Hit hit;
         if (!scene_.intersect(from, dir, kFar, hit)) return environment(dir, rayKind, depth);
         const int saved = depth_;
+        const bool savedIndirect = indirect_;
         depth_ = depth;
+        if (rayKind == RAY_KIND_INDIRECT) indirect_ = true;
         bool gone = false;
         const Vec4f c = shadeHit(hit, from, dir, rayKind, gone);
         depth_ = saved;
+        indirect_ = savedIndirect;
         if (!gone) return c;
         from = hit.position;  // a discarded hit lets the ray go on through it
     }
@@ -118,16 +127,17 @@ Vec4f Tracer::shadeHit(const Hit& hit, const Vec3f& origin, const Vec3f& dir, in
                        bool& gone) {
     gone = false;
     if (hit.slot->shader == nullptr)
-        return rgba(shadeHostSurface(hit, dir, facing(hit.outward, dir)));
+        return rgba(shadeHostSurface(hit, dir, facing(hit.outward, dir), rayKind));
     ShadeState s = surfaceState(hit, origin, dir, rayKind);
     hit.slot->shader->shade(this, s);
     gone = s.discarded;
     return s.shadeResult;
 }
 
-Vec3f Tracer::shadeHostSurface(const Hit& hit, const Vec3f& dir, const Vec3f& N) {
+Vec3f Tracer::shadeHostSurface(const Hit& hit, const Vec3f& dir, const Vec3f& N, int rayKind) {
+    // A mirror passes an indirect ray's kind on: what it shows is still indirect light.
     if (hit.slot->host == HostSurface::Mirror)
-        return rgb(traceReflection(hit.position, reflect(dir, N), 1.0f)) * 0.9f;
+        return rgb(radiance(hit.position, reflect(dir, N), mirrorKind(rayKind), depth_ + 1)) * 0.9f;
     const Vec3f albedo =
         hit.slot->host == HostSurface::Checker ? checker(hit.position) : Vec3f{0.6f, 0.6f, 0.6f};
     Vec3f light = getAmbientLight(hit.position, N) + getIndirectDiffuse(hit.position, N, 1.0f);
@@ -165,6 +175,7 @@ void Tracer::fillSample(const SceneLight& light, const Vec3f& P, const Vec3f& N,
             point = P - normalized(light.axis) * 1000.0f;
             break;
         case Placement::Dome:
+        case Placement::Ambient:
             point = P + cosineDirection(N) * 100.0f;
             break;
         case Placement::Disk: {
@@ -187,6 +198,10 @@ void Tracer::fillSample(const SceneLight& light, const Vec3f& P, const Vec3f& N,
     const float distance = length(toLight);
     const Vec3f L = distance > 0.0f ? toLight * (1.0f / distance) : N;
 
+    out = LightSample{};
+    out.direction = L;
+    if (light.placement == Placement::Ambient && indirect_) return;  // weight and light 0
+
     ShadeState s;
     std::memset(&s, 0, sizeof s);
     s.position = P;
@@ -203,11 +218,10 @@ void Tracer::fillSample(const SceneLight& light, const Vec3f& P, const Vec3f& N,
         s.lightTransmittance = traceShadow(P, point);
         s.lightColor = light.color;
     }
-    out = LightSample{};
-    out.direction = L;
     // The cosine factor is the host's: the library's light loops apply none of their own. A
     // dome sample is drawn cosine-distributed, so its cosine is already in the choice.
-    out.weight = light.placement == Placement::Dome ? 1.0f : std::fmax(0.0f, dot3(N, L));
+    const bool dome = light.placement == Placement::Dome || light.placement == Placement::Ambient;
+    out.weight = dome ? 1.0f : std::fmax(0.0f, dot3(N, L));
     out.radiance = mul(s.lightColor, s.lightTransmittance);
 }
 
@@ -296,7 +310,9 @@ Vec4f Tracer::traceGlossyRefraction(const Vec3f& P, const Vec3f& dir, float roug
     return radiance(P, spread(d, roughness, roughness, u, v), RAY_KIND_TRANSPARENCY, depth_ + 1);
 }
 
-Vec3f Tracer::getAmbientLight(const Vec3f&, const Vec3f&) { return scene_.ambient; }
+Vec3f Tracer::getAmbientLight(const Vec3f&, const Vec3f&) {
+    return indirect_ ? Vec3f{0.0f, 0.0f, 0.0f} : scene_.ambient;
+}
 
 Vec3f Tracer::getOcclusion(const Vec3f& P, const Vec3f& N, float) {
     Hit hit;
@@ -351,6 +367,7 @@ Vec3f Tracer::pathTrace(Vec3f origin, Vec3f dir) {
             if (slot.host == HostSurface::Mirror) {
                 throughput = throughput * 0.9f;
                 dir = reflect(dir, N);
+                rayKind = mirrorKind(rayKind);
             } else {
                 const Vec3f albedo = slot.host == HostSurface::Checker ? checker(hit.position)
                                                                        : Vec3f{0.6f, 0.6f, 0.6f};
@@ -361,9 +378,10 @@ Vec3f Tracer::pathTrace(Vec3f origin, Vec3f dir) {
                 L += mul(throughput, mul(albedo, light));
                 throughput = mul(throughput, albedo);
                 dir = cosineDirection(N);
+                indirect_ = true;
+                rayKind = RAY_KIND_INDIRECT;
             }
             origin = hit.position;
-            rayKind = RAY_KIND_INDIRECT;
             ++depth;
             continue;
         }
@@ -380,6 +398,26 @@ Vec3f Tracer::pathTrace(Vec3f origin, Vec3f dir) {
             break;
         }
         const ShadeState state = surfaceState(hit, origin, dir, rayKind);
+        if (slot.cutoutByTransmission && (slot.capabilities & CAP_TRANSMISSION)) {
+            // The part of the ray the surface lets through goes straight on, filtered as a
+            // shadow ray is; the rest meets the surface. One of the two is followed, chosen by
+            // the filter's mean.
+            ShadeState t = state;
+            slot.shader->transmission(this, t);
+            const Vec3f through = t.discarded ? Vec3f{1.0f, 1.0f, 1.0f} : t.transmissionResult;
+            const float share =
+                std::fmin(1.0f, std::fmax(0.0f, (through.x + through.y + through.z) / 3.0f));
+            if (share > 0.0f) {
+                if (random_.uniform() < share) {
+                    throughput = mul(throughput, through * (1.0f / share));
+                    origin = hit.position;
+                    if (++passes > kMaxPassThrough) break;
+                    continue;
+                }
+                const Vec3f kept = Vec3f{1.0f, 1.0f, 1.0f} - through;
+                throughput = mul(throughput, kept * (1.0f / (1.0f - share)));
+            }
+        }
         if (slot.capabilities & CAP_TRANSFER) L += mul(throughput, nextEvent(state, *slot.shader));
         ShadeState s = state;
         slot.shader->sample(this, s);
@@ -395,9 +433,12 @@ Vec3f Tracer::pathTrace(Vec3f origin, Vec3f dir) {
         origin = hit.position;
         dir = normalized(s.scatterDir);
         rayKind = RAY_KIND_INDIRECT;
+        if ((s.scatterType & (SCATTER_REFLECT_SPECULAR | SCATTER_TRANSMIT_SPECULAR)) == 0)
+            indirect_ = true;
         ++depth;
     }
     depth_ = 0;
+    indirect_ = false;
     return L;
 }
 

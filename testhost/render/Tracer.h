@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "host/IShaderAPI.h"
-#include "testhost/Reserved.h"
 #include "testhost/render/Noise.h"
 #include "testhost/render/Scene.h"
 
@@ -52,7 +51,6 @@ public:
     float getNoise4(const Vec4f& p) override { return valueNoise4(p); }
     float getLatticeValue(const Vec3f& p) override { return latticeValue(p); }
     Vec3f getCellNoise(const Vec3f& p) override { return cellVector(p); }
-    OXA_TESTHOST_API_RESERVED
 
 private:
     static constexpr int kMaxDepth = 8;
@@ -66,7 +64,7 @@ private:
     Vec4f radiance(const Vec3f& origin, const Vec3f& dir, int rayKind, int depth);
     Vec4f environment(const Vec3f& dir, int rayKind, int depth);
     Vec4f shadeHit(const Hit& hit, const Vec3f& origin, const Vec3f& dir, int rayKind, bool& gone);
-    Vec3f shadeHostSurface(const Hit& hit, const Vec3f& dir, const Vec3f& N);
+    Vec3f shadeHostSurface(const Hit& hit, const Vec3f& dir, const Vec3f& N, int rayKind);
     Vec3f pathTrace(Vec3f origin, Vec3f dir);
     Vec3f nextEvent(const ShadeState& state, const MaterialShader& m);
     // A direction about `dir` spread by `roughness`; stays on the side `dir` is on.
@@ -78,6 +76,9 @@ private:
     const Scene& scene_;
     Random random_;
     int depth_ = 0;  // depth of the request being shaded
+    // The request being shaded was reached by a diffuse or glossy bounce: ambient light is not
+    // given there, since the bounce traces what ambient light stands in for.
+    bool indirect_ = false;
     Vec2f pixel_{0.0f, 0.0f};
     Vec2i imageSize_{1, 1};
     // One list per depth: a material traced from inside a light loop must not overwrite the

@@ -105,7 +105,6 @@ public:
     int lookups = 0;
     const Vec3f* at = nullptr;
     Vec3f value{kNaN, kNaN, kNaN};
-    OXA_TESTHOST_TEXTURE_RESERVED(ITextureCube)
 
 private:
     Vec4f texel_;

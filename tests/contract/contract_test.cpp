@@ -11,6 +11,7 @@
 #include "support/alloc_counter.h"
 #include "support/library.h"
 #include "testhost/Loader.h"
+#include "testhost/Methods.h"
 #include "testhost/NullShaderAPI.h"
 #include "testhost/RecordingManager.h"
 #include "testhost/ScriptedShaderAPI.h"
@@ -33,39 +34,10 @@ using testhost::Registration;
 using testhost::ShaderKind;
 using testhost::ShaderPtr;
 
-struct Method {
-    std::string name;
-    std::function<void(IShaderBase*, IShaderAPI*, ShadeState&)> call;
-};
+using Method = testhost::ShadingMethod;
 
 // The shading methods a host may call on a shader of the kind, in slot order.
-std::vector<Method> methodsOf(ShaderKind kind) {
-    auto mat = [](IShaderBase* s) { return static_cast<MaterialShader*>(s); };
-    switch (kind) {
-        case ShaderKind::Material:
-            return {
-                {"shade",
-                 [=](IShaderBase* s, IShaderAPI* a, ShadeState& st) { mat(s)->shade(a, st); }},
-                {"transmission", [=](IShaderBase* s, IShaderAPI* a,
-                                     ShadeState& st) { mat(s)->transmission(a, st); }},
-                {"transfer",
-                 [=](IShaderBase* s, IShaderAPI* a, ShadeState& st) { mat(s)->transfer(a, st); }},
-                {"sample",
-                 [=](IShaderBase* s, IShaderAPI* a, ShadeState& st) { mat(s)->sample(a, st); }},
-                {"specularity", [=](IShaderBase* s, IShaderAPI* a,
-                                    ShadeState& st) { mat(s)->specularity(a, st); }},
-            };
-        case ShaderKind::Light:
-            return {{"illumination", [](IShaderBase* s, IShaderAPI* a, ShadeState& st) {
-                         static_cast<LightShader*>(s)->illumination(a, st);
-                     }}};
-        case ShaderKind::Environment:
-            return {{"shade", [](IShaderBase* s, IShaderAPI* a, ShadeState& st) {
-                         static_cast<EnvironmentShader*>(s)->shade(a, st);
-                     }}};
-    }
-    return {};
-}
+const std::vector<Method>& methodsOf(ShaderKind kind) { return testhost::shadingMethods(kind); }
 
 std::vector<std::string> allowedFor(const ClassContract& c, const std::string& method) {
     for (const MethodOutputs& m : c.outputs)
@@ -295,11 +267,7 @@ TEST_P(MaterialContract, DiscardedHitWritesNothingElse) {
         testhost::fillVertexInputs(s, i.manager);
         const ShadeState before = s;
         m.call(i.shader.get(), &api, s);
-        const std::vector<std::string> overridden = {"shade", "transmission", "transfer", "sample"};
-        const bool runsTheTest = m.name != "specularity" &&
-                                 (i.manager.calls[0].mask &
-                                  (1 << (std::find(overridden.begin(), overridden.end(), m.name) -
-                                         overridden.begin()))) != 0;
+        const bool runsTheTest = (i.manager.calls[0].mask & m.capability) != 0;
         if (runsTheTest) {
             EXPECT_TRUE(s.discarded) << m.name;
             EXPECT_EQ(testhost::changedFields(before, s), std::vector<std::string>{"discarded+0"})

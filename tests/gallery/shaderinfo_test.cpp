@@ -1,32 +1,21 @@
 // shaderinfo's listing of BasicMaterial against the class's published table: kind, mask,
 // vertex inputs, and every parameter with its kind and default, in registration order.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/run_command.h"
 #include "testhost/Loader.h"
 
 namespace oxa {
 namespace {
 
-// The tool's standard output, through a file in the test's scratch folder.
+// The tool's standard output; empty when it fails.
 std::string output(const std::string& arguments) {
-    // One file per process: ctest runs the tests of this file side by side.
-    const std::string file =
-        ::testing::TempDir() + "shaderinfo." + std::to_string(getpid()) + ".out";
-    const std::string command = "'" OXA_SHADERINFO_PATH "' " + arguments + " > '" + file + "'";
-    if (std::system(command.c_str()) != 0) return "";
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::remove(file.c_str());
-    return text.str();
+    const test::CommandResult r = test::runCommand("'" OXA_SHADERINFO_PATH "' " + arguments);
+    return r.exitCode == 0 ? r.out : "";
 }
 
 bool listed(const std::string& name) {
@@ -114,10 +103,11 @@ TEST(ShaderInfo, JsonNamesEveryParameterWithItsDefault) {
     EXPECT_EQ(out.substr(out.size() - 3), "]}\n");
 }
 
-TEST(ShaderInfo, AnUnknownClassFails) {
-    const int status = std::system(
-        ("'" OXA_SHADERINFO_PATH "' '" OXA_LIBRARY_PATH "' NoSuchClass 2>/dev/null >/dev/null"));
-    EXPECT_NE(status, 0);
+TEST(ShaderInfo, AnUnknownClassFailsAndNamesIt) {
+    const test::CommandResult r =
+        test::runCommand("'" OXA_SHADERINFO_PATH "' '" OXA_LIBRARY_PATH "' NoSuchClass");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("no class NoSuchClass"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -281,7 +281,6 @@ public:
     float getNoise3(const Vec3f&) override { return 0.0f; }
     float getLatticeValue(const Vec3f&) override { return 0.0f; }
     Vec3f getCellNoise(const Vec3f&) override { return Vec3f{}; }
-    OXA_TESTHOST_API_RESERVED
 };
 
 TEST(NoiseSum4D, EndsOnceTheFrequencyOverflows) {

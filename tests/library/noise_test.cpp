@@ -69,7 +69,6 @@ public:
     float getNoise2(const Vec2f&) override { return unexpected(); }
     float getLatticeValue(const Vec3f&) override { return unexpected(); }
     Vec3f getCellNoise(const Vec3f&) override { return fail<Vec3f>(); }
-    OXA_TESTHOST_API_RESERVED
 
 private:
     float unexpected() { return fail<float>(); }

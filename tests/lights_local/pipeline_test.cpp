@@ -133,7 +133,7 @@ TEST(LightPipeline, ShadowColourBlendRows) {
                                 (1.0f - c.T.z) * c.density};
             const float e[3] = {E.x, E.y, E.z};
             const float s[3] = {S.x, S.y, S.z};
-            float b[3];
+            float b[3] = {kNaN, kNaN, kNaN};  // each row below sets all three
             for (int i = 0; i < 3; ++i) {
                 switch (c.row) {
                     case Below:

@@ -262,8 +262,7 @@ TEST(DielectricSample, IndexOfZeroHeadOnIsTotalInternalReflection) {
         t.entering = entering;
         if (!entering) t.iorTransmitted = 0.0f;
         m.shade(&shadeApi, t);
-        for (const testhost::ApiCall& c : shadeApi.log)
-            for (float a : c.args) EXPECT_FALSE(std::isnan(a)) << c.op;
+        EXPECT_TRUE(shadeApi.opsWithNanArguments().empty());
         EXPECT_TRUE(std::isfinite(t.shadeResult.x));
     }
 }

@@ -8,7 +8,7 @@
 
 #include "metal_fixture.h"
 #include "support/chi2.h"
-#include "support/sample_weight.h"
+#include "support/sampling_checks.h"
 #include "testhost/ScriptedShaderAPI.h"
 
 namespace oxa {
@@ -131,34 +131,24 @@ TEST(MetalSampleStatistics, DiffuseMetalAtItsDefaultsKeepsItsAlbedo) {
         api.clearLog();
         return s;
     });
-    EXPECT_NEAR(w.r, 0.8, 0.008);
-    EXPECT_NEAR(w.g, 0.6, 0.006);
-    EXPECT_NEAR(w.b, 0.4, 0.004);
-    EXPECT_EQ(w.invalid, 0);
+    test::expectAlbedo(w, 0.8, 0.6, 0.4);
 }
 
 TEST(MetalSampleStatistics, CosineDrawsOfANarrowMixtureAreCosineDistributed) {
     vexa_quor_Mtl_Metal m = material(true);
     m.u_roughValue = 0.01f;
     testhost::ScriptedShaderAPI api;
-    const long n = 100000;
-    std::vector<Vec3f> dirs;
-    for (long i = 0; i < n; ++i) {
+    const test::Chi2Result r = test::cosineFit(100000, [&](Vec3f& dir) {
         api.randoms = {0.0f};  // the cosine branch; its direction from the host's generator
         ShadeState s = metaltest::metalState();
         s.rayDir = kIncident;
         m.sample(&api, s);
         api.clearLog();
-        if (s.scatterType == SCATTER_INVALID) continue;
         double l[3];
         toLocal(s.scatterDir, l);
-        dirs.push_back(
-            Vec3f{static_cast<float>(l[0]), static_cast<float>(l[1]), static_cast<float>(l[2])});
-    }
-    test::Chi2Options o;
-    o.cosMin = 0.0;
-    const auto cosine = [](double c, double) { return c / kPi; };
-    const test::Chi2Result r = test::chi2Directions(dirs, n, cosine, o);
+        dir = Vec3f{static_cast<float>(l[0]), static_cast<float>(l[1]), static_cast<float>(l[2])};
+        return s.scatterType != SCATTER_INVALID;
+    });
     EXPECT_GT(r.pValue, 0.001) << r.summary;
 }
 

@@ -9,7 +9,7 @@
 #include "materials/vexa_quor_Mtl_MetallicPaint.h"
 #include "materials_paint/paint_fixture.h"
 #include "support/chi2.h"
-#include "support/sample_weight.h"
+#include "support/sampling_checks.h"
 #include "testhost/ScriptedShaderAPI.h"
 
 namespace oxa {
@@ -124,30 +124,22 @@ TEST(MetallicPaintSampleStatistics, DiffuseBaseAtTheDefaultRoughnessKeepsItsAlbe
         api.clearLog();
         return s;
     });
-    EXPECT_NEAR(w.r, 0.8, 0.008);
-    EXPECT_NEAR(w.g, 0.6, 0.006);
-    EXPECT_NEAR(w.b, 0.4, 0.004);
-    EXPECT_EQ(w.invalid, 0);
+    test::expectAlbedo(w, 0.8, 0.6, 0.4);
 }
 
 TEST(MetallicPaintSampleStatistics, CosinePicksOfANarrowMixtureAreCosineDistributed) {
     vexa_quor_Mtl_MetallicPaint m = material(true);
     m.u_baseRoughValue = 0.01f;
     testhost::ScriptedShaderAPI api;
-    const long n = 100000;
-    std::vector<Vec3f> dirs;
-    for (long i = 0; i < n; ++i) {
+    const test::Chi2Result r = test::cosineFit(100000, [&](Vec3f& dir) {
         api.randoms = {0.999f, 0.0f};  // past the mirror, then the cosine pick
         ShadeState s = paintState();
         s.rayDir = kIncident;
         m.sample(&api, s);
         api.clearLog();
-        if (s.scatterType != SCATTER_INVALID) dirs.push_back(s.scatterDir);
-    }
-    test::Chi2Options o;
-    o.cosMin = 0.0;
-    const auto cosine = [](double c, double) { return c / M_PI; };
-    const test::Chi2Result r = test::chi2Directions(dirs, n, cosine, o);
+        dir = s.scatterDir;
+        return s.scatterType != SCATTER_INVALID;
+    });
     EXPECT_GT(r.pValue, 0.001) << r.summary;
 }
 

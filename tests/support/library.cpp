@@ -4,7 +4,7 @@ namespace oxa {
 namespace test {
 
 const testhost::ShaderLibrary& library() {
-    static const testhost::ShaderLibrary* lib = new testhost::ShaderLibrary();
+    static const testhost::ShaderLibrary* lib = new testhost::ShaderLibrary(OXA_LIBRARY_PATH);
     return *lib;
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/chi2.h"
-#include "support/sample_weight.h"
+#include "support/sampling_checks.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "ward/ward_fixture.h"
 
@@ -106,30 +106,22 @@ TEST(WardSampleStatistics, PureDiffuseAtTheDefaultRoughnessKeepsItsAlbedo) {
         api.clearLog();
         return s;
     });
-    EXPECT_NEAR(w.r, 0.8, 0.008);
-    EXPECT_NEAR(w.g, 0.6, 0.006);
-    EXPECT_NEAR(w.b, 0.4, 0.004);
-    EXPECT_EQ(w.invalid, 0);
+    test::expectAlbedo(w, 0.8, 0.6, 0.4);
 }
 
 TEST(WardSampleStatistics, DiffuseDrawsOfANarrowMixtureAreCosineDistributed) {
     vexa_quor_Mtl_Ward m = material();
     m.u_roughValue = 0.01f;
     testhost::ScriptedShaderAPI api;
-    const long n = 100000;
-    std::vector<Vec3f> dirs;
-    for (long i = 0; i < n; ++i) {
+    const test::Chi2Result r = test::cosineFit(100000, [&](Vec3f& dir) {
         api.randoms = {0.0f};  // the diffuse branch; its direction from the host's generator
         ShadeState s = wardState();
         s.rayDir = kIncident;
         m.sample(&api, s);
         api.clearLog();
-        if (s.scatterType != SCATTER_INVALID) dirs.push_back(s.scatterDir);
-    }
-    test::Chi2Options o;
-    o.cosMin = 0.0;
-    const auto cosine = [](double c, double) { return c / M_PI; };
-    const test::Chi2Result r = test::chi2Directions(dirs, n, cosine, o);
+        dir = s.scatterDir;
+        return s.scatterType != SCATTER_INVALID;
+    });
     EXPECT_GT(r.pValue, 0.001) << r.summary;
 }
 

@@ -16,8 +16,15 @@ namespace gallery {
 struct Textures {
     render::CheckerTexture checker{{0.95f, 0.95f, 0.95f, 1.0f}, {0.55f, 0.55f, 0.6f, 1.0f}, 8.0f};
     render::CheckerTexture ground{{0.8f, 0.8f, 0.78f, 1.0f}, {0.28f, 0.28f, 0.3f, 1.0f}, 8.0f};
+    // A cut-out mask: whole squares and squares that let 90% through.
+    render::CheckerTexture mask{{1.0f, 1.0f, 1.0f, 1.0f}, {0.1f, 0.1f, 0.1f, 1.0f}, 8.0f};
+    // White squares over the colour beneath (alpha 1) and squares that leave it (alpha 0).
+    render::CheckerTexture decal{{1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, 8.0f};
+    render::WebTexture web{6, 0.3f};
     render::UvGradientTexture gradient;
     render::BumpNormalTexture bumps{10.0f};
+    // A float normal map of squares tilted one way and the other along the tangent.
+    render::CheckerTexture tilts{{0.3f, 0.0f, 0.95f, 1.0f}, {-0.3f, 0.0f, 0.95f, 1.0f}, 8.0f};
     render::SkyCubeTexture sky{0.6f};
     render::SkyCubeTexture skyIrradiance{1.0f, true};
 };
@@ -56,11 +63,37 @@ struct LightRig {
     float radius = 0.0f;
 };
 
+// What the halves test expects of a class's two renders (Halves in Gallery.h): over the sphere,
+// the path render's mean over the `shade` render's within a tolerance, blocks that differ by no
+// more than `blocks`, and no more pure-black pixels on the path render that the `shade` render
+// lacks than stated; on the ground round the sphere's foot, the path render's mean over the
+// `shade` render's within its tolerance. Where a class departs from the defaults, `reason` says
+// why its two halves differ.
+constexpr float kHalvesTolerance = 0.06f;
+constexpr float kHalvesBlocks = 0.16f;
+constexpr float kHalvesContactTolerance = 0.1f;
+constexpr long kHalvesPathOnlyBlack = 2;
+
+struct HalvesExpectation {
+    float ratio = 1.0f;
+    float tolerance = kHalvesTolerance;
+    float blocks = kHalvesBlocks;
+    float contact = 1.0f;
+    float contactTolerance = kHalvesContactTolerance;
+    long pathOnlyBlack = kHalvesPathOnlyBlack;
+    const char* reason = nullptr;
+};
+
 struct Preset {
     const char* className;
     const char* caption;  // what the picture shows
     void (*apply)(Params& p, Textures& t);
     LightRig rig;
+    HalvesExpectation halves;
+    // The class's `sample` leaves its cut-out to `transmission` (MaterialSlot).
+    bool cutoutByTransmission = false;
+    // Where the class is seen from.
+    render::Camera camera{};
 };
 
 // The preset of a class, or null when it has none (it then renders with its defaults).

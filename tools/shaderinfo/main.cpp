@@ -126,6 +126,25 @@ std::string value(const Registration& r, bool json) {
     return "?";
 }
 
+// A string as a JSON string literal, quotes included.
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
 struct Described {
     std::string name;
     int type = -1;
@@ -153,22 +172,28 @@ void printText(const Described& d) {
                     testhost::kindName(p.kind), value(p, false).c_str());
 }
 
-void printJson(const Described& d, bool last) {
-    std::printf("    {\"name\": \"%s\", \"kind\": \"%s\", \"capabilities\": %d,\n", d.name.c_str(),
-                typeName(d.type), d.mask);
-    std::printf("     \"vertexInputsFirst\": %s, \"vertexInputs\": [",
-                d.vertexFirst ? "true" : "false");
+std::string jsonListing(const Described& d) {
+    std::string out = "    {\"name\": " + quoted(d.name) + ", \"kind\": \"" + typeName(d.type) +
+                      "\", \"capabilities\": " + std::to_string(d.mask) + ",\n";
+    out += "     \"vertexInputsFirst\": " + std::string(d.vertexFirst ? "true" : "false") +
+           ", \"vertexInputs\": [";
     for (std::size_t i = 0; i < d.inputs.size(); ++i)
-        std::printf("%s{\"name\": \"%s\", \"kind\": \"%s\", \"offset\": %d}", i ? ", " : "",
-                    d.inputs[i].name.c_str(), vertexKindName(d.inputs[i].vertexKind),
-                    d.inputs[i].vertexOffset);
-    std::printf("],\n     \"parameters\": [\n");
+        out += std::string(i ? ", " : "") + "{\"name\": " + quoted(d.inputs[i].name) +
+               ", \"kind\": \"" + vertexKindName(d.inputs[i].vertexKind) +
+               "\", \"offset\": " + std::to_string(d.inputs[i].vertexOffset) + "}";
+    out += "],\n     \"parameters\": [\n";
     for (std::size_t i = 0; i < d.params.size(); ++i)
-        std::printf(
-            "       {\"name\": \"%s\", \"kind\": \"%s\", \"offset\": %td, \"default\": %s}%s\n",
-            d.params[i].name.c_str(), testhost::kindName(d.params[i].kind), d.params[i].offset,
-            value(d.params[i], true).c_str(), i + 1 < d.params.size() ? "," : "");
-    std::printf("     ]}%s\n", last ? "" : ",");
+        out += "       {\"name\": " + quoted(d.params[i].name) + ", \"kind\": \"" +
+               testhost::kindName(d.params[i].kind) +
+               "\", \"offset\": " + std::to_string(d.params[i].offset) +
+               ", \"default\": " + value(d.params[i], true) + "}" +
+               (i + 1 < d.params.size() ? "," : "") + "\n";
+    return out + "     ]}";
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "shaderinfo: %s\n", message.c_str());
+    return 1;
 }
 
 }  // namespace
@@ -184,28 +209,44 @@ int main(int argc, char** argv) {
         if (a == "--json") {
             json = true;
         } else if (a == "--help" || a == "-h" || (!a.empty() && a[0] == '-')) {
-            std::fprintf(stderr,
-                         "usage: shaderinfo [--json] LIBRARY [CLASS...]\n"
-                         "  without classes, lists every class of the class list the tool was "
-                         "built with\n");
-            return a == "--help" || a == "-h" ? 0 : 2;
+            const bool help = a == "--help" || a == "-h";
+            std::fprintf(help ? stdout : stderr,
+                         "usage: shaderinfo [--json] [LIBRARY [CLASS...]]\n"
+                         "  LIBRARY   the shader library (default: the one beside the tool)\n"
+                         "  CLASS...  the classes to list (default: every class of the class "
+                         "list)\n");
+            if (!help) std::fprintf(stderr, "shaderinfo: unknown option %s\n", a.c_str());
+            return help ? 0 : 2;
         } else if (path.empty()) {
             path = a;
         } else {
             names.push_back(a);
         }
     }
-    if (path.empty()) path = OXA_LIBRARY_PATH;
-    // dlopen searches the library path for a bare name; a file named here is meant as it is.
-    if (path.find('/') == std::string::npos && access(path.c_str(), F_OK) == 0) path = "./" + path;
-    if (names.empty())
-        for (const testhost::ClassEntry& e : testhost::listedClasses()) names.push_back(e.name);
+    path = path.empty() ? testhost::libraryBesideProgram() : testhost::commandLineLibraryPath(path);
+    std::vector<std::string> listed;
+    for (const testhost::ClassEntry& e : testhost::listedClasses()) listed.push_back(e.name);
+    if (names.empty()) names = listed;
 
-    const testhost::ShaderLibrary library(path);
-    std::vector<Described> out;
+    if (access(path.c_str(), F_OK) != 0 && path.find('/') != std::string::npos)
+        return fail("no file " + path);
+    std::string error;
+    const std::unique_ptr<testhost::ShaderLibrary> library =
+        testhost::ShaderLibrary::open(path, error);
+    if (!library) return fail("cannot open " + path + " as a library: " + error);
+    const auto exported = [&](const std::string& name) {
+        return library->symbol(name + "_create") != nullptr &&
+               library->symbol(name + "_getAPIVersion") != nullptr;
+    };
+    if (std::none_of(listed.begin(), listed.end(), exported) &&
+        std::none_of(names.begin(), names.end(), exported))
+        return fail(path + " is not a shader library: it exports none of the " +
+                    std::to_string(listed.size()) + " classes of the class list");
+
+    std::vector<std::string> listings;
     int status = 0;
     for (const std::string& name : names) {
-        testhost::ShaderPtr shader = library.create(name);
+        testhost::ShaderPtr shader = exported(name) ? library->create(name) : nullptr;
         if (!shader) {
             std::fprintf(stderr, "shaderinfo: %s has no class %s\n", path.c_str(), name.c_str());
             status = 1;
@@ -225,19 +266,18 @@ int main(int argc, char** argv) {
             if (r.op == Registration::Op::Param) d.params.push_back(r);
         }
         // Values are read while the instance is alive: the addresses point into it.
-        if (!json) {
-            if (!out.empty()) std::printf("\n");
-            printText(d);
-        }
-        out.push_back(d);
         if (json) {
-            if (out.size() == 1)
-                std::printf("{\"library\": \"%s\", \"classes\": [\n", path.c_str());
-            printJson(d, out.size() == names.size());
+            listings.push_back(jsonListing(d));
+        } else {
+            if (!listings.empty()) std::printf("\n");
+            printText(d);
+            listings.push_back(name);
         }
     }
     if (json) {
-        if (out.empty()) std::printf("{\"library\": \"%s\", \"classes\": [\n", path.c_str());
+        std::printf("{\"library\": %s, \"classes\": [\n", quoted(path).c_str());
+        for (std::size_t i = 0; i < listings.size(); ++i)
+            std::printf("%s%s\n", listings[i].c_str(), i + 1 < listings.size() ? "," : "");
         std::printf("]}\n");
     }
     return status;

@@ -1,4 +1,8 @@
-#include "support/sample_weight.h"
+#include "support/sampling_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace oxa {
 namespace test {
@@ -26,6 +30,26 @@ MeanWeight meanSampleWeight(int n, const std::function<ShadeState(const Vec2f& u
     m.g /= count;
     m.b /= count;
     return m;
+}
+
+void expectAlbedo(const MeanWeight& w, double r, double g, double b) {
+    EXPECT_NEAR(w.r, r, 0.01 * r);
+    EXPECT_NEAR(w.g, g, 0.01 * g);
+    EXPECT_NEAR(w.b, b, 0.01 * b);
+    EXPECT_EQ(w.invalid, 0);
+}
+
+Chi2Result cosineFit(long attempts, const std::function<bool(Vec3f& dir)>& drawOnce) {
+    std::vector<Vec3f> dirs;
+    for (long i = 0; i < attempts; ++i) {
+        Vec3f d;
+        if (drawOnce(d)) dirs.push_back(d);
+    }
+    Chi2Options o;
+    o.cosMin = 0.0;
+    const double invPi = 1.0 / 3.14159265358979323846;
+    return chi2Directions(
+        dirs, attempts, [invPi](double c, double) { return c * invPi; }, o);
 }
 
 }  // namespace test
