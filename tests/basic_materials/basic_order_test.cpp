@@ -228,8 +228,8 @@ TEST(PhongReflectiveOrder, TheReflectionIsAddedToTheSumOfTheLitTerms) {
 // ---- VertexColorEffect -----------------------------------------------------------------------
 
 TEST(VertexColorEffectOrder, ColourAndAlphaClampsBeyondTheirBounds) {
-    auto clampColour = [](float x) { return x > 0.0f ? std::fmin(1.0f, x) : 0.0f; };
-    auto clampAlpha = [](float a) { return !(a < 0.0f) ? std::fmin(1.0f, a) : 0.0f; };
+    auto clampColour = [](float x) { return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f; };
+    auto clampAlpha = [](float a) { return !(a < 0.0f) ? (a < 1.0f ? a : 1.0f) : 0.0f; };
     const Vec4f behind{0.25f, 0.5f, 0.75f, 1.0f};
     const float opacity = 0.8f;
     struct Case {

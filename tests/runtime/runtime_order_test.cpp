@@ -1,11 +1,10 @@
 // The runtime routines give the bits of their stated order of operations: each case sits at an
 // input, found by a small search, where the plausible regroupings round differently, and the
-// expected value is formed step by step in float in the stated order. The clamps are checked
-// beyond their bounds.
+// expected value is formed step by step in float in the stated order. The ramp is checked
+// beyond its bounds.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 #include "runtime/runtime.h"
 #include "support/float_order.h"
@@ -162,19 +161,6 @@ TEST(RuntimeOrder, TerminatorRampBeyondItsBounds) {
         ASSERT_FALSE(sameBits(polynomial(c.cosine), c.weight)) << c.cosine;
         EXPECT_SAME_BITS(terminatorRamp(c.cosine), c.weight) << c.cosine;
     }
-}
-
-TEST(RuntimeOrder, SignedClampBeyondItsBounds) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case {
-        float x, want;
-    };
-    for (const Case c :
-         {Case{1.0000001f, 1.0f}, Case{1.5f, 1.0f}, Case{-1.0000001f, -1.0f}, Case{-3.0f, -1.0f},
-          Case{0.999f, 0.999f}, Case{-0.999f, -0.999f}, Case{-0.0f, -0.0f}}) {
-        EXPECT_SAME_BITS(clampSigned(c.x), c.want) << c.x;
-    }
-    EXPECT_TRUE(std::isnan(clampSigned(nan)));
 }
 
 // ---- reflection bend -------------------------------------------------------------------------

@@ -73,7 +73,7 @@ Vec4f nodeAs(const NodeCase& c, Node g) {
     auto variation = [&](float r, float variance) {
         const float v = g == Node::VariationExpanded ? r * (2.0f * variance) + (1.0f - variance)
                                                      : (r + r - 1.0f) * variance + 1.0f;
-        return g == Node::NoVariationFloor ? v : std::max(0.0f, v);
+        return g == Node::NoVariationFloor || v > 0.0f ? v : 0.0f;
     };
     const float cv = variation(c.r1, c.colorVariance);
     const float fv = variation(c.r2, c.fadeVariance);
@@ -87,7 +87,8 @@ Vec4f nodeAs(const NodeCase& c, Node g) {
         } else {
             o = ((B * cv) * fv) * m + M * k;
         }
-        return g == Node::Unclamped ? o : std::fmin(1.0f, std::fmax(o, 0.0f));
+        // min(1, max(o, 0)), a NaN and either zero giving +0.
+        return g == Node::Unclamped ? o : (o > 0.0f ? (o < 1.0f ? o : 1.0f) : 0.0f);
     };
     return Vec4f{ch(c.brick.x, c.mortar.x), ch(c.brick.y, c.mortar.y), ch(c.brick.z, c.mortar.z),
                  ch(c.brick.w, c.mortar.w)};

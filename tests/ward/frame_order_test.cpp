@@ -117,7 +117,7 @@ TEST(WardFrameOrder, LocalDirectionsClampEachCosineBeforeNormalising) {
     const Vec3f v{2.5f, -1.75f, 0.375f};
     const Vec3f want = unit3(Vec3f{1.0f, -1.0f, 0.375f});
     ASSERT_FALSE(sameBits(want, unit3(v)));
-    EXPECT_SAME_BITS(ward::toFrameLocal(f, v), want);
+    EXPECT_SAME_BITS(toFrameLocal(f, v), want);
 }
 
 // ---- normal-map tilt -------------------------------------------------------------------------
