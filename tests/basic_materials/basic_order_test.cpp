@@ -168,6 +168,29 @@ TEST(BasicMaterialOrder, LightMapAmbientEnvironmentAndOpacitySumsArePinned) {
     }
 }
 
+// The lobe choice of sample clamps the opacity to [0, 1]: above 1 the discard share is 0, and the
+// mirror's threshold is the reflection blend itself. Unclamped, the share would be negative and
+// the threshold lower, and this number would pick the diffuse lobe. (Below 0, and for the blend
+// on either side, the clamp changes no choice for numbers in [0, 1).)
+TEST(BasicMaterialOrder, SampleClampsTheOpacityAboveOneForTheLobeChoice) {
+    const float opacity = 1.5f;
+    const float blend = 0.5f;
+    const float r = 0.375f;
+    const float p = 1.0f - 1.0f;
+    ASSERT_TRUE(p + blend * (1.0f - p) > r);
+    const float raw = 1.0f - opacity;
+    ASSERT_FALSE(raw + blend * (1.0f - raw) > r);
+    BasicMaterial m;
+    m.opacity = opacity;
+    m.reflection_blend = blend;
+    ScriptedShaderAPI api;
+    api.randoms.push_back(r);
+    ShadeState s = testhost::makeState();
+    m.sample(&api, s);
+    EXPECT_EQ(s.scatterType, SCATTER_REFLECT_SPECULAR);
+    EXPECT_SAME_BITS(s.scatterBsdf, (Vec3f{0.3183099f, 0.3183099f, 0.3183099f}));
+}
+
 // ---- PhongReflective -------------------------------------------------------------------------
 
 TEST(PhongReflectiveOrder, TheReflectionIsAddedToTheSumOfTheLitTerms) {
