@@ -41,9 +41,16 @@ TEST(Exports, ExactlyTheEntryPointsOfTheClassList) {
 }
 
 TEST(Exports, NoWritableGlobalsOfOurs) {
-    // Data objects in .data or .bss; what the C runtime puts there is not ours.
-    const std::set<std::string> runtime = {"completed.0", "__dso_handle", "__TMC_END__",
-                                           "__bss_start", "_edata",       "_end"};
+    // Data objects in .data or .bss; what the C and C++ runtimes put there is not ours (the
+    // unwinder's reference to the C++ personality routine appears where a build's code has
+    // cleanups on the unwinding path, as the sanitizers' scope checks add).
+    const std::set<std::string> runtime = {"completed.0",
+                                           "__dso_handle",
+                                           "__TMC_END__",
+                                           "__bss_start",
+                                           "_edata",
+                                           "_end",
+                                           "DW.ref.__gxx_personality_v0"};
     std::istringstream in(run("objdump -t '" OXA_LIBRARY_PATH "'"));
     std::string line;
     std::vector<std::string> ours;
