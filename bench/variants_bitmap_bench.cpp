@@ -86,7 +86,7 @@ void run(benchmark::State& st, const oxa::MaterialShader& m, Method method) {
 void add(const char* cls, const char* method, bool on, const oxa::MaterialShader& material,
          Method m) {
     const std::string name =
-        std::string("var7/") + cls + "/" + method + (on ? "/graph" : "/defaults");
+        std::string("variants/bitmap/") + cls + "/" + method + (on ? "/graph" : "/defaults");
     oxa::bench::configure(benchmark::RegisterBenchmark(
         name.c_str(), [&material, m](benchmark::State& st) { run(st, material, m); }));
 }

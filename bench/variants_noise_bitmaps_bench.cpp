@@ -94,7 +94,7 @@ void run(benchmark::State& st, Method method, bool graphs, bool entering) {
     for (const auto& m : methods) {
         for (int graphs = 0; graphs < 2; ++graphs) {
             const std::string name =
-                std::string("aa598cb4/") + m.name + (graphs ? "/graphs" : "/defaults");
+                std::string("variants/noise_bitmaps/aa598cb4/") + m.name + (graphs ? "/graphs" : "/defaults");
             const Method method = m.method;
             oxa::bench::configure(benchmark::RegisterBenchmark(
                 name.c_str(),
@@ -103,7 +103,7 @@ void run(benchmark::State& st, Method method, bool graphs, bool entering) {
     }
     // A ray leaving the object: the diffuse graph runs for both lobe-colour steps.
     oxa::bench::configure(benchmark::RegisterBenchmark(
-        "aa598cb4/shade/graphs/leaving",
+        "variants/noise_bitmaps/aa598cb4/shade/graphs/leaving",
         [](benchmark::State& st) { run(st, Method::Shade, true, false); }));
     return true;
 }();

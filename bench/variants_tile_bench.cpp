@@ -105,7 +105,7 @@ void run(benchmark::State& st, const oxa::MaterialShader& m, Method method) {
         for (const auto& m : methods) {
             for (int on = 0; on < 2; ++on) {
                 const std::string name =
-                    std::string("vartile/") + c.name + "/" + m.name + (on ? "/graph" : "/defaults");
+                    std::string("variants/tile/") + c.name + "/" + m.name + (on ? "/graph" : "/defaults");
                 const oxa::MaterialShader& material = c.material(on != 0);
                 const Method method = m.method;
                 oxa::bench::configure(benchmark::RegisterBenchmark(
