@@ -88,8 +88,8 @@ void run(benchmark::State& st, Method method, bool on) {
         {"shade", Method::Shade}, {"sample", Method::Sample}, {"transfer", Method::Transfer}};
     for (const auto& m : methods) {
         for (int on = 0; on < 2; ++on) {
-            const std::string name =
-                std::string("variants/nested_noise/33632204/") + m.name + (on ? "/graphs" : "/defaults");
+            const std::string name = std::string("variants/nested_noise/33632204/") + m.name +
+                                     (on ? "/graphs" : "/defaults");
             const Method method = m.method;
             oxa::bench::configure(benchmark::RegisterBenchmark(
                 name.c_str(), [method, on](benchmark::State& st) { run(st, method, on != 0); }));

@@ -93,8 +93,8 @@ void run(benchmark::State& st, Method method, bool graphs, bool entering) {
                    {"transfer", Method::Transfer}};
     for (const auto& m : methods) {
         for (int graphs = 0; graphs < 2; ++graphs) {
-            const std::string name =
-                std::string("variants/noise_bitmaps/aa598cb4/") + m.name + (graphs ? "/graphs" : "/defaults");
+            const std::string name = std::string("variants/noise_bitmaps/aa598cb4/") + m.name +
+                                     (graphs ? "/graphs" : "/defaults");
             const Method method = m.method;
             oxa::bench::configure(benchmark::RegisterBenchmark(
                 name.c_str(),

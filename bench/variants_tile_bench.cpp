@@ -104,8 +104,8 @@ void run(benchmark::State& st, const oxa::MaterialShader& m, Method method) {
     for (const auto& c : classes) {
         for (const auto& m : methods) {
             for (int on = 0; on < 2; ++on) {
-                const std::string name =
-                    std::string("variants/tile/") + c.name + "/" + m.name + (on ? "/graph" : "/defaults");
+                const std::string name = std::string("variants/tile/") + c.name + "/" + m.name +
+                                         (on ? "/graph" : "/defaults");
                 const oxa::MaterialShader& material = c.material(on != 0);
                 const Method method = m.method;
                 oxa::bench::configure(benchmark::RegisterBenchmark(

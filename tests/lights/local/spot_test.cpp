@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "lights/vexa_quor_Lgt_Spot.h"
 #include "lights/local/fixture.h"
+#include "lights/vexa_quor_Lgt_Spot.h"
 
 namespace oxa {
 namespace test {

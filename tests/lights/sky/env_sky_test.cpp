@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "lights/sky_model.h"
 #include "lights/sky/sky_fixture.h"
+#include "lights/sky_model.h"
 #include "runtime/runtime.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/Textures.h"

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <vector>
 
+#include "materials/glass/glass_fixture.h"
 #include "materials/glass_terms.h"
 #include "materials/vexa_quor_Mtl_Dielectric.h"
 #include "materials/vexa_quor_Mtl_Glazing.h"
-#include "materials/glass/glass_fixture.h"
 #include "support/float_order.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/Textures.h"

@@ -46,17 +46,6 @@ inline vexa_quor_Mtl_Metal polished(float r = 0.8f) {
     return m;
 }
 
-// The Ward lobe for incident I and outgoing L in frame coordinates, without its colour, typed
-// from the lobe's definition: exp(-((hx/ax)^2 + (hy/ay)^2) / hz^2) / (4 pi ax ay sqrt(-Iz Lz)).
-inline double wardLobe(const Vec3f& I, const Vec3f& L, double ax, double ay) {
-    const double hx = static_cast<double>(L.x) - static_cast<double>(I.x);
-    const double hy = static_cast<double>(L.y) - static_cast<double>(I.y);
-    const double hz = static_cast<double>(L.z) - static_cast<double>(I.z);
-    const double e = std::exp(-((hx / ax) * (hx / ax) + (hy / ay) * (hy / ay)) / (hz * hz));
-    return e /
-           (4.0 * M_PI * ax * ay * std::sqrt(-static_cast<double>(I.z) * static_cast<double>(L.z)));
-}
-
 inline void expectNearVec(const Vec3f& got, const Vec3f& want, float tol, const char* what) {
     EXPECT_NEAR(got.x, want.x, tol) << what;
     EXPECT_NEAR(got.y, want.y, tol) << what;

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "materials/metal_maps.h"
 #include "materials/metal/metal_fixture.h"
+#include "materials/metal_maps.h"
 #include "support/float_order.h"
 #include "support/ward_reference.h"
 #include "testhost/ScriptedShaderAPI.h"

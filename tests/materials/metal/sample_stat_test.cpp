@@ -9,12 +9,12 @@
 #include "metal_fixture.h"
 #include "support/chi2.h"
 #include "support/sampling_checks.h"
+#include "support/ward_density.h"
 #include "testhost/ScriptedShaderAPI.h"
 
 namespace oxa {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kAngle = 0.6;
 constexpr double kAlphaX = 0.4;
 constexpr double kAlphaY = 0.24;  // anisotropy 0.6
@@ -32,25 +32,15 @@ void toLocal(const Vec3f& v, double out[3]) {
     out[2] = static_cast<double>(v.z);
 }
 
-// Solid-angle density of the Ward lobe's reflected direction, from the half-vector density
-// exp(-tan^2 (cos^2 phi / ax^2 + sin^2 phi / ay^2)) / (pi ax ay cos^3) over 4 |I.h|.
-double wardDensity(double cosTheta, double phi) {
-    const double st = std::sqrt(std::max(0.0, 1 - cosTheta * cosTheta));
-    const double L[3] = {st * std::cos(phi), st * std::sin(phi), cosTheta};
-    double I[3];
-    toLocal(kIncident, I);
-    double h[3] = {L[0] - I[0], L[1] - I[1], L[2] - I[2]};
-    const double l = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
-    for (double& c : h) c /= l;
-    if (h[2] <= 0) return 0.0;
-    const double tan2 = (h[0] * h[0] + h[1] * h[1]) / (h[2] * h[2]);
-    const double r2 = h[0] * h[0] + h[1] * h[1];
-    const double cos2phi = r2 > 0 ? h[0] * h[0] / r2 : 1.0;
-    const double e =
-        std::exp(-tan2 * (cos2phi / (kAlphaX * kAlphaX) + (1 - cos2phi) / (kAlphaY * kAlphaY)));
-    const double ph = e / (kPi * kAlphaX * kAlphaY * h[2] * h[2] * h[2]);
-    const double ih = std::fabs(I[0] * h[0] + I[1] * h[1] + I[2] * h[2]);
-    return ph / (4 * ih);
+// The incident direction in the turned frame, and the Ward lobe's density there.
+Vec3f localIncident() {
+    double l[3];
+    toLocal(kIncident, l);
+    return Vec3f{static_cast<float>(l[0]), static_cast<float>(l[1]), static_cast<float>(l[2])};
+}
+
+std::function<double(double, double)> wardDensity() {
+    return test::wardDensity(localIncident(), kAlphaX, kAlphaY);
 }
 
 vexa_quor_Mtl_Metal material(bool diffuse) {
@@ -88,32 +78,24 @@ std::vector<Vec3f> draw(const vexa_quor_Mtl_Metal& m, bool specularOnly, long at
 TEST(MetalSampleStatistics, SpecularOnlyDirectionsFollowTheWardDensity) {
     const long n = 200000;
     const auto dirs = draw(material(true), true, n, SCATTER_REFLECT_SPECULAR);
-    test::Chi2Options o;
-    o.cosMin = 0.0;
-    const test::Chi2Result r = test::chi2Directions(dirs, n, wardDensity, o);
+    const test::Chi2Result r = test::chi2UpperHemisphere(dirs, n, wardDensity());
     EXPECT_GT(r.pValue, 0.001) << r.summary;
 }
 
 TEST(MetalSampleStatistics, MixtureDirectionsFollowTheMixtureDensity) {
     const long n = 200000;
     const auto dirs = draw(material(true), false, n, SCATTER_REFLECT_GLOSSY);
-    test::Chi2Options o;
-    o.cosMin = 0.0;
-    const auto mixture = [](double c, double phi) {
-        return 0.5 * c / kPi + 0.5 * wardDensity(c, phi);
-    };
-    const test::Chi2Result r = test::chi2Directions(dirs, n, mixture, o);
+    const auto mixture = test::wardMixtureDensity(localIncident(), kAlphaX, kAlphaY, 0.5);
+    const test::Chi2Result r = test::chi2UpperHemisphere(dirs, n, mixture);
     EXPECT_GT(r.pValue, 0.001) << r.summary;
     // The glossy density alone does not fit the mixture.
-    EXPECT_LT(test::chi2Directions(dirs, n, wardDensity, o).pValue, 1e-6);
+    EXPECT_LT(test::chi2UpperHemisphere(dirs, n, wardDensity()).pValue, 1e-6);
 }
 
 TEST(MetalSampleStatistics, PureMetalMixtureIsTheWardDensity) {
     const long n = 100000;
     const auto dirs = draw(material(false), false, n, SCATTER_REFLECT_GLOSSY);
-    test::Chi2Options o;
-    o.cosMin = 0.0;
-    const test::Chi2Result r = test::chi2Directions(dirs, n, wardDensity, o);
+    const test::Chi2Result r = test::chi2UpperHemisphere(dirs, n, wardDensity());
     EXPECT_GT(r.pValue, 0.001) << r.summary;
 }
 

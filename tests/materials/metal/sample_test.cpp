@@ -10,6 +10,7 @@
 #include "metal_fixture.h"
 #include "runtime/runtime.h"
 #include "support/shader_fixture.h"
+#include "support/ward_density.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/Textures.h"
 
@@ -88,7 +89,7 @@ TEST(MetalSample, SpecularOnlyIsTheWardLobeAlone) {
     const double diffuse = 0.3 / kPi;
     const double full = static_cast<double>(t.scatterBsdf.x);
     EXPECT_NEAR(s.scatterBsdf.x, full - diffuse, 1e-4 * full);
-    const double lobe = 0.5 * metaltest::wardLobe(s.rayDir, s.scatterDir, 0.3, 0.15);
+    const double lobe = 0.5 * test::wardLobeValue(s.rayDir, s.scatterDir, 0.3, 0.15);
     EXPECT_NEAR(s.scatterBsdf.y, lobe, 1e-4 * lobe);
 }
 
@@ -223,7 +224,7 @@ TEST(MetalTransfer, WardValueWithThePatinaRoughness) {
     m.transfer(&api, s);
     EXPECT_EQ(api.callsOf("getNoise2").size(), 4u);
     const double ax = 0.75 * 0.2 + 0.25 * 0.6;
-    const double want = 0.5 * metaltest::wardLobe(s.rayDir, s.scatterDir, ax, 0.5 * ax);
+    const double want = 0.5 * test::wardLobeValue(s.rayDir, s.scatterDir, ax, 0.5 * ax);
     EXPECT_NEAR(s.scatterBsdf.x, want, 1e-5 * want);
     EXPECT_EQ(s.scatterCos, s.scatterDir.z);
 }

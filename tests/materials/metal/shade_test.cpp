@@ -8,6 +8,7 @@
 
 #include "metal_fixture.h"
 #include "support/shader_fixture.h"
+#include "support/ward_density.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/Textures.h"
 
@@ -300,7 +301,7 @@ TEST(MetalShade, LightLoopKindsWeightsAndRamp) {
     // 0.2 from the diffuse-only record, half of 0.2 per unit radiance from the ramped one.
     EXPECT_NEAR(out.directDiffuse.x, 0.2 + 0.5 * 0.2 * 1, 1e-6);
     EXPECT_NEAR(out.directDiffuse.z, 0.2 + 0.5 * 0.2 * 4, 1e-6);
-    const double w = 0.5 * 0.5 * metaltest::wardLobe(Vec3f{0, 0, -1}, half, 0.3, 0.15);
+    const double w = 0.5 * 0.5 * test::wardLobeValue(Vec3f{0, 0, -1}, half, 0.3, 0.15);
     EXPECT_NEAR(out.directSpecular.x, w, 1e-6 * (1 + w));
     EXPECT_NEAR(out.directSpecular.z, 4 * w, 4e-6 * (1 + w));
     test::expectVec(out.directDiffuseWeight, Vec3f{0.2f, 0.2f, 0.2f}, "diffuse weight");

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "materials/vexa_quor_Mtl_Mirror.h"
 #include "materials/paint/paint_fixture.h"
+#include "materials/vexa_quor_Mtl_Mirror.h"
 #include "support/shader_fixture.h"
 #include "testhost/RecordingManager.h"
 #include "testhost/ScriptedShaderAPI.h"

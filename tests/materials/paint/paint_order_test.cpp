@@ -9,9 +9,9 @@
 #include <cmath>
 #include <vector>
 
+#include "materials/paint/paint_fixture.h"
 #include "materials/vexa_quor_Mtl_MetallicPaint.h"
 #include "materials/vexa_quor_Mtl_Mirror.h"
-#include "materials/paint/paint_fixture.h"
 #include "support/float_order.h"
 #include "support/ward_reference.h"
 #include "testhost/ScriptedShaderAPI.h"

@@ -6,10 +6,11 @@
 #include <cmath>
 #include <vector>
 
-#include "materials/vexa_quor_Mtl_MetallicPaint.h"
 #include "materials/paint/paint_fixture.h"
+#include "materials/vexa_quor_Mtl_MetallicPaint.h"
 #include "support/chi2.h"
 #include "support/sampling_checks.h"
+#include "support/ward_density.h"
 #include "testhost/ScriptedShaderAPI.h"
 
 namespace oxa {
@@ -21,23 +22,7 @@ using painttest::unit;
 const Vec3f kIncident = unit(0.3f, 0.2f, -1.0f);
 constexpr double kAlpha = 0.3;
 
-// Solid-angle density of the isotropic Ward lobe's reflected direction: the half-vector density
-// exp(-tan^2 / a^2) / (pi a^2 cos^3) over 4 |I.h|.
-double wardDensity(double cosTheta, double phi) {
-    const double s = std::sqrt(std::max(0.0, 1 - cosTheta * cosTheta));
-    const double L[3] = {s * std::cos(phi), s * std::sin(phi), cosTheta};
-    const double I[3] = {static_cast<double>(kIncident.x), static_cast<double>(kIncident.y),
-                         static_cast<double>(kIncident.z)};
-    double h[3] = {L[0] - I[0], L[1] - I[1], L[2] - I[2]};
-    const double l = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
-    for (double& c : h) c /= l;
-    if (h[2] <= 0) return 0.0;
-    const double tan2 = (h[0] * h[0] + h[1] * h[1]) / (h[2] * h[2]);
-    const double ph =
-        std::exp(-tan2 / (kAlpha * kAlpha)) / (M_PI * kAlpha * kAlpha * h[2] * h[2] * h[2]);
-    const double ih = std::fabs(I[0] * h[0] + I[1] * h[1] + I[2] * h[2]);
-    return ph / (4 * ih);
-}
+const auto wardDensity = test::wardDensity(kIncident, kAlpha, kAlpha);
 
 vexa_quor_Mtl_MetallicPaint material(bool diffuse) {
     vexa_quor_Mtl_MetallicPaint m;
@@ -80,23 +65,17 @@ Draws draw(const vexa_quor_Mtl_MetallicPaint& m, long attempts) {
 
 TEST(MetallicPaintSampleStatistics, WardPickAloneFollowsTheWardDensity) {
     const Draws d = draw(material(false), 200000);
-    test::Chi2Options o;
-    o.cosMin = 0.0;
-    const test::Chi2Result r = test::chi2Directions(d.base, d.baseAttempts, wardDensity, o);
+    const test::Chi2Result r = test::chi2UpperHemisphere(d.base, d.baseAttempts, wardDensity);
     EXPECT_GT(r.pValue, 0.001) << r.summary;
 }
 
 TEST(MetallicPaintSampleStatistics, MixtureFollowsTheStatedDensity) {
     const Draws d = draw(material(true), 200000);
-    test::Chi2Options o;
-    o.cosMin = 0.0;
-    const auto mixture = [](double c, double phi) {
-        return 0.5 * c / M_PI + 0.5 * wardDensity(c, phi);
-    };
-    const test::Chi2Result r = test::chi2Directions(d.base, d.baseAttempts, mixture, o);
+    const auto mixture = test::wardMixtureDensity(kIncident, kAlpha, kAlpha, 0.5);
+    const test::Chi2Result r = test::chi2UpperHemisphere(d.base, d.baseAttempts, mixture);
     EXPECT_GT(r.pValue, 0.001) << r.summary;
     // The Ward density alone does not fit.
-    EXPECT_LT(test::chi2Directions(d.base, d.baseAttempts, wardDensity, o).pValue, 1e-6);
+    EXPECT_LT(test::chi2UpperHemisphere(d.base, d.baseAttempts, wardDensity).pValue, 1e-6);
 }
 
 TEST(MetallicPaintSampleStatistics, MirrorShareIsTheTopCoatReflectivity) {

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "library/ward_brdf.h"
-#include "materials/vexa_quor_Mtl_MetallicPaint.h"
 #include "materials/paint/paint_fixture.h"
+#include "materials/vexa_quor_Mtl_MetallicPaint.h"
 #include "support/shader_fixture.h"
+#include "support/ward_density.h"
 #include "testhost/ScriptedShaderAPI.h"
 
 namespace oxa {
@@ -245,7 +246,9 @@ TEST(MetallicPaintTransfer, BaseLobesOnly) {
     const float y = 1.0f - (-Ic.z);
     const float F = 0.1f + (1.0f - 0.1f) * std::pow(y, 5.0f);
     const float D = 1.0f * (1.0f * (1.0f - F));
-    const Vec3f want = f_ward(&api, s, Ic, Lc, Vec3f{D, D, D}, Vec3f{F, F, F}, 0.01f, 0.01f);
+    const float lobe = static_cast<float>(test::wardLobeValue(Ic, Lc, 0.01, 0.01));
+    const float w = D * 0.3183099f + F * lobe;
+    const Vec3f want{w, w, w};
     EXPECT_NEAR(s.scatterCos, Lc.z, 1e-6f);
     test::expectNear(s.scatterBsdf, want, 1e-4f * want.x, "bsdf");
 }

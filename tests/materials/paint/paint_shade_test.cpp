@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "library/material_colors.h"
-#include "materials/vexa_quor_Mtl_MetallicPaint.h"
 #include "materials/paint/paint_fixture.h"
+#include "materials/vexa_quor_Mtl_MetallicPaint.h"
 #include "support/shader_fixture.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/Textures.h"

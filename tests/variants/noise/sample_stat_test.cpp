@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "support/chi2.h"
+#include "support/ward_density.h"
 #include "variants/variant_fixture.h"
 #include "variants/vexa_quor_Mtl_Ward_120b7820.h"
 #include "variants/vexa_quor_Mtl_Ward_5ba0bfff.h"
@@ -53,18 +55,14 @@ LocalFrame tiltedFrame(double r, double g, double amount) {
     return LocalFrame{t, crossD(n, t), n};
 }
 
-// Solid-angle density of the Ward lobe's reflected direction for the local incident I.
-double wardDensity(const D3& I, double cosTheta, double phi) {
-    const double s = std::sqrt(std::max(0.0, 1 - cosTheta * cosTheta));
-    const D3 L{s * std::cos(phi), s * std::sin(phi), cosTheta};
-    const D3 h = normD(D3{L.x - I.x, L.y - I.y, L.z - I.z});
-    if (h.z <= 0) return 0.0;
-    const double tan2 = (h.x * h.x + h.y * h.y) / (h.z * h.z);
-    const double r2 = h.x * h.x + h.y * h.y;
-    const double c2 = r2 > 0 ? h.x * h.x / r2 : 1.0;
-    const double e = std::exp(-tan2 * (c2 / (kAlphaX * kAlphaX) + (1 - c2) / (kAlphaY * kAlphaY)));
-    const double ph = e / (M_PI * kAlphaX * kAlphaY * h.z * h.z * h.z);
-    return ph / (4 * std::fabs(dotD(I, h)));
+Vec3f f3(const D3& v) {
+    return Vec3f{static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
+}
+
+// The mixture the variants sample, the cosine lobe and the Ward lobe each with half, for the
+// incident direction in `frame`.
+std::function<double(double, double)> mixtureIn(const LocalFrame& frame, const Vec3f& incident) {
+    return test::wardMixtureDensity(f3(frame.local(d3(incident))), kAlphaX, kAlphaY, 0.5);
 }
 
 template <class M>
@@ -95,8 +93,7 @@ std::vector<Vec3f> draw(const M& m, long attempts, int expectedType, const Local
         if (s.scatterType == SCATTER_INVALID) continue;
         EXPECT_EQ(s.scatterType, expectedType);
         const D3 L = frame.local(d3(s.scatterDir));
-        dirs.push_back(
-            Vec3f{static_cast<float>(L.x), static_cast<float>(L.y), static_cast<float>(L.z)});
+        dirs.push_back(f3(L));
         if (i % 97 == 0 && L.z > 0.05) {
             const double q = density(L.z, std::atan2(L.y, L.x));
             EXPECT_NEAR(1.0 / static_cast<double>(s.scatterInvPdf), q, 2e-3 * q) << i;
@@ -118,15 +115,10 @@ TEST(VariantSampleStatistics, NoiseNormalTiltsTheMixtureFrame) {
     m._ward_normal0_map_Noise_color2 = Vec4f{0.3f, -0.2f, 1.0f, 1.0f};
     const LocalFrame frame = tiltedFrame(static_cast<double>(0.3f), static_cast<double>(-0.2f),
                                          static_cast<double>(0.1f));
-    const D3 I = frame.local(d3(kIncident));
-    const auto mixture = [I](double c, double phi) {
-        return 0.5 * c / M_PI + 0.5 * wardDensity(I, c, phi);
-    };
+    const auto mixture = mixtureIn(frame, kIncident);
     const long n = 200000;
     const auto dirs = draw(m, n, SCATTER_REFLECT_GLOSSY, frame, mixture);
-    test::Chi2Options o;
-    o.cosMin = 0.0;
-    const test::Chi2Result r = test::chi2Directions(dirs, n, mixture, o);
+    const test::Chi2Result r = test::chi2UpperHemisphere(dirs, n, mixture);
     EXPECT_GT(r.pValue, 0.001) << r.summary;
     // The unbumped frame does not fit.
     const LocalFrame flat{D3{1, 0, 0}, D3{0, 1, 0}, D3{0, 0, 1}};
@@ -136,15 +128,9 @@ TEST(VariantSampleStatistics, NoiseNormalTiltsTheMixtureFrame) {
         const D3 world{w.x * frame.T.x + w.y * frame.B.x + w.z * frame.N.x,
                        w.x * frame.T.y + w.y * frame.B.y + w.z * frame.N.y,
                        w.x * frame.T.z + w.y * frame.B.z + w.z * frame.N.z};
-        const D3 l = flat.local(world);
-        unbumped.push_back(
-            Vec3f{static_cast<float>(l.x), static_cast<float>(l.y), static_cast<float>(l.z)});
+        unbumped.push_back(f3(flat.local(world)));
     }
-    const D3 I0 = flat.local(d3(kIncident));
-    const auto flatMixture = [I0](double c, double phi) {
-        return 0.5 * c / M_PI + 0.5 * wardDensity(I0, c, phi);
-    };
-    EXPECT_LT(test::chi2Directions(unbumped, n, flatMixture, o).pValue, 1e-6);
+    EXPECT_LT(test::chi2UpperHemisphere(unbumped, n, mixtureIn(flat, kIncident)).pValue, 1e-6);
 }
 
 TEST(VariantSampleStatistics, NoiseDiffuseColourMakesAMixture) {
@@ -156,15 +142,10 @@ TEST(VariantSampleStatistics, NoiseDiffuseColourMakesAMixture) {
     m._ward_diffuse_color_Noise_color1 = Vec4f{0.4f, 0.6f, 0.2f, 1};
     m._ward_diffuse_color_Noise_color2 = Vec4f{0.4f, 0.6f, 0.2f, 1};
     const LocalFrame flat{D3{1, 0, 0}, D3{0, 1, 0}, D3{0, 0, 1}};
-    const D3 I = flat.local(d3(kIncident));
-    const auto mixture = [I](double c, double phi) {
-        return 0.5 * c / M_PI + 0.5 * wardDensity(I, c, phi);
-    };
+    const auto mixture = mixtureIn(flat, kIncident);
     const long n = 200000;
     const auto dirs = draw(m, n, SCATTER_REFLECT_GLOSSY, flat, mixture);
-    test::Chi2Options o;
-    o.cosMin = 0.0;
-    EXPECT_GT(test::chi2Directions(dirs, n, mixture, o).pValue, 0.001);
+    EXPECT_GT(test::chi2UpperHemisphere(dirs, n, mixture).pValue, 0.001);
 }
 
 TEST(VariantSampleStatistics, BlackBitmapGraphLeavesTheWardLobeAlone) {
@@ -174,13 +155,10 @@ TEST(VariantSampleStatistics, BlackBitmapGraphLeavesTheWardLobeAlone) {
     m.u_diffuseMapEnable = true;
     m._ward_diffuse_color_Noise_size = 1.0f;
     const LocalFrame flat{D3{1, 0, 0}, D3{0, 1, 0}, D3{0, 0, 1}};
-    const D3 I = flat.local(d3(kIncident));
-    const auto ward = [I](double c, double phi) { return wardDensity(I, c, phi); };
+    const auto ward = test::wardDensity(f3(flat.local(d3(kIncident))), kAlphaX, kAlphaY);
     const long n = 200000;
     const auto dirs = draw(m, n, SCATTER_REFLECT_GLOSSY, flat, ward);
-    test::Chi2Options o;
-    o.cosMin = 0.0;
-    EXPECT_GT(test::chi2Directions(dirs, n, ward, o).pValue, 0.001);
+    EXPECT_GT(test::chi2UpperHemisphere(dirs, n, ward).pValue, 0.001);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "variants/tile/tile_fixture.h"
 #include "variants/vexa_quor_Mtl_Ward_b9aac246.h"
 #include "variants/vexa_quor_Mtl_Ward_f05db29e.h"
-#include "variants/tile/tile_fixture.h"
 
 namespace oxa {
 namespace {
