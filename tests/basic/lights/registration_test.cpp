@@ -1,5 +1,6 @@
-// Registration of the basic lights and the background: the capability mask first, then every
-// parameter in table order with its kind and the default a new instance holds.
+// Registration of the basic lights and the background: every parameter in table order with its
+// kind and the default a new instance holds. Mask, layout, copy and the entry points are the
+// contract suite's, over every class.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,28 +13,22 @@ namespace test {
 namespace lights {
 namespace {
 
-using testhost::Registration;
-
 struct ClassTable {
     const char* name;
-    int mask;
     std::vector<ParamRow> params;
 };
 
 const std::vector<ClassTable>& tables() {
     static const std::vector<ClassTable> t = {
-        {"AmbientLight", 32, {{"color", ParamKind::Vec3f, {1, 1, 1}}}},
-        {"SimplePointLight", 32, {{"color", ParamKind::Vec3f, {1, 1, 1}}}},
+        {"AmbientLight", {{"color", ParamKind::Vec3f, {1, 1, 1}}}},
+        {"SimplePointLight", {{"color", ParamKind::Vec3f, {1, 1, 1}}}},
         {"DirectionalLight",
-         32,
          {{"color", ParamKind::Vec3f, {0.5f, 0.1f, 1}}, {"castShadows", ParamKind::Bool, {1}}}},
         {"DiffuseIBL",
-         32,
          {{"gain", ParamKind::Vec3f, {1, 1, 1}},
           {"transform", ParamKind::Mat4f, {}},
           {"diffuseMap", ParamKind::SamplerCube, {}}}},
         {"PointLight",
-         32,
          {{"color", ParamKind::Vec3f, {1, 0.5f, 0.1f}},
           {"attenuationFactors", ParamKind::Vec3f, {1, 0, 0}},
           {"castShadows", ParamKind::Bool, {1}},
@@ -46,7 +41,6 @@ const std::vector<ClassTable>& tables() {
           {"farAttenuationStart", ParamKind::Float, {1}},
           {"unitMultiplier", ParamKind::Float, {1}}}},
         {"SpotLight",
-         32,
          {{"color", ParamKind::Vec3f, {0.1f, 1, 0.5f}},
           {"farAttenuationEnd", ParamKind::Float, {10000}},
           {"attenuationFactors", ParamKind::Vec3f, {1, 0, 0}},
@@ -62,7 +56,6 @@ const std::vector<ClassTable>& tables() {
           {"unitMultiplier", ParamKind::Float, {1}}}},
         // The tone-mapping and camera group and the cube matrix have no default: zero.
         {"SimpleBackground",
-         64,
          {{"u_tm_enabled", ParamKind::Bool, {}},
           {"u_tm_type", ParamKind::Int, {}},
           {"u_tm_exposure", ParamKind::Float, {}},
@@ -86,17 +79,8 @@ const std::vector<ClassTable>& tables() {
     return t;
 }
 
-TEST(Registration, CapabilitiesThenEveryParameterInOrderWithItsDefault) {
-    for (const ClassTable& t : tables()) {
-        SCOPED_TRACE(t.name);
-        Shader s(t.name);
-        ASSERT_TRUE(s.loaded());
-        const std::vector<Registration>& calls = s.manager.calls;
-        ASSERT_EQ(calls.size(), 1 + t.params.size());  // no vertex inputs
-        EXPECT_EQ(calls[0].op, Registration::Op::Capabilities);
-        EXPECT_EQ(calls[0].mask, t.mask);
-        expectParameters(s.manager, 1, t.params);
-    }
+TEST(Registration, EveryParameterInOrderWithItsDefault) {
+    for (const ClassTable& t : tables()) expectParameterTable(t.name, t.params);
 }
 
 }  // namespace

@@ -16,36 +16,33 @@ using testhost::ScriptedShaderAPI;
 
 const char* kClass = "BasicMaterial";
 
-TEST(BasicMaterial, RegistersItsTableWithTheDefaults) {
-    Material m(kClass);
-    ASSERT_TRUE(m.loaded());
-    expectRegistration(m, 15,
-                       {
-                           {"u_globalClippingMap", ParamKind::Sampler1D, {}},
-                           {"u_globalClippingMapEnable", ParamKind::Bool, {0}},
-                           {"diffuse", ParamKind::Vec3f, {1, 1, 1}},
-                           {"diffuse_map", ParamKind::Sampler2D, {}},
-                           {"diffuse_map_transform", ParamKind::Mat4f, {}},
-                           {"use_decal_mode", ParamKind::Bool, {1}},
-                           {"use_diffuse_map", ParamKind::Bool, {0}},
-                           {"use_diffuse_map_alpha", ParamKind::Bool, {0}},
-                           {"diffuse_map_tint", ParamKind::Vec3f, {}},
-                           {"specular", ParamKind::Vec3f, {1, 1, 1}},
-                           {"shininess", ParamKind::Float, {32}},
-                           {"emissive", ParamKind::Vec3f, {0, 0, 0}},
-                           {"ambient", ParamKind::Vec3f, {1, 1, 1}},
-                           {"opacity", ParamKind::Float, {1}},
-                           {"environment_map", ParamKind::SamplerCube, {}},
-                           {"use_environment_map", ParamKind::Bool, {0}},
-                           {"reflection_blend", ParamKind::Float, {0}},
-                           {"use_uv_clip", ParamKind::Bool, {0}},
-                           {"uv_clip_transform", ParamKind::Mat4f, {}},
-                           {"use_diffuse_vertex_color", ParamKind::Bool, {0}},
-                           {"use_extra_color_and_alpha", ParamKind::Bool, {0}},
-                           {"extra_color_and_alpha", ParamKind::Vec4f, {}},
-                           {"cull_mode", ParamKind::Int, {0}},
-                       },
-                       {{"uv", VERTEX_INPUT_VEC2F, 0}, {"vtxcolor", VERTEX_INPUT_VEC4F, 8}});
+TEST(BasicMaterial, ParametersInTableOrderWithTheirDefaults) {
+    // Mask, vertex inputs, layout and copy are the contract suite's, over every class.
+    expectParameterTable(kClass, {
+                                     {"u_globalClippingMap", ParamKind::Sampler1D, {}},
+                                     {"u_globalClippingMapEnable", ParamKind::Bool, {0}},
+                                     {"diffuse", ParamKind::Vec3f, {1, 1, 1}},
+                                     {"diffuse_map", ParamKind::Sampler2D, {}},
+                                     {"diffuse_map_transform", ParamKind::Mat4f, {}},
+                                     {"use_decal_mode", ParamKind::Bool, {1}},
+                                     {"use_diffuse_map", ParamKind::Bool, {0}},
+                                     {"use_diffuse_map_alpha", ParamKind::Bool, {0}},
+                                     {"diffuse_map_tint", ParamKind::Vec3f, {}},
+                                     {"specular", ParamKind::Vec3f, {1, 1, 1}},
+                                     {"shininess", ParamKind::Float, {32}},
+                                     {"emissive", ParamKind::Vec3f, {0, 0, 0}},
+                                     {"ambient", ParamKind::Vec3f, {1, 1, 1}},
+                                     {"opacity", ParamKind::Float, {1}},
+                                     {"environment_map", ParamKind::SamplerCube, {}},
+                                     {"use_environment_map", ParamKind::Bool, {0}},
+                                     {"reflection_blend", ParamKind::Float, {0}},
+                                     {"use_uv_clip", ParamKind::Bool, {0}},
+                                     {"uv_clip_transform", ParamKind::Mat4f, {}},
+                                     {"use_diffuse_vertex_color", ParamKind::Bool, {0}},
+                                     {"use_extra_color_and_alpha", ParamKind::Bool, {0}},
+                                     {"extra_color_and_alpha", ParamKind::Vec4f, {}},
+                                     {"cull_mode", ParamKind::Int, {0}},
+                                 });
 }
 
 // ---- shade ------------------------------------------------------------------------------------

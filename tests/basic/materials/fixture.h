@@ -1,6 +1,6 @@
 // A basic material loaded from the library as a host loads it, with typed access to its registered
-// parameters; the registration check the four classes share; textures that log their reads into
-// the scripted host's call log, so one log shows the whole order of host calls.
+// parameters; textures that log their reads into the scripted host's call log, so one log shows
+// the whole order of host calls.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,30 +33,6 @@ public:
     using LoadedShader::LoadedShader;
     MaterialShader* operator->() const { return material(); }
 };
-
-struct VertexRow {
-    const char* name;
-    int kind;
-    int offset;
-};
-
-// Capabilities first, then the parameters in table order with their defaults, then the vertex
-// inputs.
-inline void expectRegistration(const Material& m, int mask, const std::vector<ParamRow>& rows,
-                               const std::vector<VertexRow>& vertex) {
-    const std::vector<Registration>& calls = m.manager.calls;
-    ASSERT_EQ(calls.size(), 1 + rows.size() + vertex.size());
-    EXPECT_EQ(calls[0].op, Registration::Op::Capabilities);
-    EXPECT_EQ(calls[0].mask, mask);
-    expectParameters(m.manager, 1, rows);
-    for (std::size_t i = 0; i < vertex.size(); ++i) {
-        const Registration& r = calls[1 + rows.size() + i];
-        ASSERT_EQ(r.op, Registration::Op::VertexInput) << vertex[i].name;
-        EXPECT_EQ(r.name, vertex[i].name);
-        EXPECT_EQ(r.vertexKind, vertex[i].kind);
-        EXPECT_EQ(r.vertexOffset, vertex[i].offset);
-    }
-}
 
 // A front-facing hit with the given "uv" and "vtxcolor"; every output poisoned.
 inline ShadeState hit(const Vec2f& uv = Vec2f{0.25f, 0.75f},

@@ -25,19 +25,16 @@ float highlight(const Vec3f& L, const Vec3f& I, const Vec3f& N, float exponent) 
     return static_cast<float>(std::pow(static_cast<double>(c), static_cast<double>(exponent)));
 }
 
-TEST(PhongReflective, RegistersItsTableWithTheDefaults) {
-    Material m(kClass);
-    ASSERT_TRUE(m.loaded());
-    expectRegistration(m, 3,
-                       {
-                           {"diffuse", ParamKind::Vec3f, {1, 1, 1}},
-                           {"specular", ParamKind::Vec3f, {1, 1, 1}},
-                           {"reflection", ParamKind::Vec3f, {1, 1, 1}},
-                           {"shininess", ParamKind::Float, {32}},
-                           {"u_globalClippingMap", ParamKind::Sampler1D, {}},
-                           {"u_globalClippingMapEnable", ParamKind::Bool, {0}},
-                       },
-                       {});
+TEST(PhongReflective, ParametersInTableOrderWithTheirDefaults) {
+    // Mask, vertex inputs, layout and copy are the contract suite's, over every class.
+    expectParameterTable(kClass, {
+                                     {"diffuse", ParamKind::Vec3f, {1, 1, 1}},
+                                     {"specular", ParamKind::Vec3f, {1, 1, 1}},
+                                     {"reflection", ParamKind::Vec3f, {1, 1, 1}},
+                                     {"shininess", ParamKind::Float, {32}},
+                                     {"u_globalClippingMap", ParamKind::Sampler1D, {}},
+                                     {"u_globalClippingMapEnable", ParamKind::Bool, {0}},
+                                 });
 }
 
 TEST(PhongReflectiveShade, ReflectionIsTracedOnEveryCallAndAlphaIsLeft) {

@@ -15,25 +15,22 @@ using testhost::ScriptedShaderAPI;
 
 const char* kClass = "SolidEffect";
 
-TEST(SolidEffect, RegistersItsTableWithTheDefaults) {
-    Material m(kClass);
-    ASSERT_TRUE(m.loaded());
-    expectRegistration(m, 15,
-                       {
-                           {"u_globalClippingMap", ParamKind::Sampler1D, {}},
-                           {"u_globalClippingMapEnable", ParamKind::Bool, {0}},
-                           {"diffuse", ParamKind::Vec3f, {1, 1, 1}},
-                           {"diffuse_map", ParamKind::Sampler2D, {}},
-                           {"diffuse_map_transform", ParamKind::Mat4f, {}},
-                           {"use_decal_mode", ParamKind::Bool, {1}},
-                           {"use_diffuse_map", ParamKind::Bool, {0}},
-                           {"use_diffuse_map_alpha", ParamKind::Bool, {0}},
-                           {"opacity", ParamKind::Float, {1}},
-                           {"use_uv_clip", ParamKind::Bool, {0}},
-                           {"uv_clip_transform", ParamKind::Mat4f, {}},
-                           {"cull_mode", ParamKind::Int, {0}},
-                       },
-                       {{"uv", VERTEX_INPUT_VEC2F, 0}});
+TEST(SolidEffect, ParametersInTableOrderWithTheirDefaults) {
+    // Mask, vertex inputs, layout and copy are the contract suite's, over every class.
+    expectParameterTable(kClass, {
+                                     {"u_globalClippingMap", ParamKind::Sampler1D, {}},
+                                     {"u_globalClippingMapEnable", ParamKind::Bool, {0}},
+                                     {"diffuse", ParamKind::Vec3f, {1, 1, 1}},
+                                     {"diffuse_map", ParamKind::Sampler2D, {}},
+                                     {"diffuse_map_transform", ParamKind::Mat4f, {}},
+                                     {"use_decal_mode", ParamKind::Bool, {1}},
+                                     {"use_diffuse_map", ParamKind::Bool, {0}},
+                                     {"use_diffuse_map_alpha", ParamKind::Bool, {0}},
+                                     {"opacity", ParamKind::Float, {1}},
+                                     {"use_uv_clip", ParamKind::Bool, {0}},
+                                     {"uv_clip_transform", ParamKind::Mat4f, {}},
+                                     {"cull_mode", ParamKind::Int, {0}},
+                                 });
 }
 
 TEST(SolidEffect, DefaultInstance) {

@@ -19,10 +19,6 @@ using local_light::shadowColorBlend;
 using local_light::shadowCubeUv;
 using local_light::shadowPerspectiveUv;
 
-TEST(LightPipeline, ShadowMeanScaleIsPointThreeThreeThree) {
-    EXPECT_EQ(bits(local_light::SHADOW_MEAN_SCALE), 0x3EAA7EFAu);
-}
-
 TEST(LightPipeline, CubeFaces) {
     const struct {
         const char* what;
@@ -119,6 +115,9 @@ TEST(LightPipeline, ShadowColourBlendRows) {
         {"full block, density 1: mean 0.999", {0, 0, 0}, 1.0f, Between},
         {"full block, density 2", {0, 0, 0}, 2.0f, Above},
         {"full block, density 1.002", {0, 0, 0}, 1.002f, Above},
+        // The mean is the sum times 0.333, not a third: 3.0015 x 0.333 = 0.9995 keeps the
+        // middle row where a third of the sum (1.0005) would go above.
+        {"full block, density 1.0005: mean 0.9995", {0, 0, 0}, 1.0005f, Between},
         {"full block, density -1", {0, 0, 0}, -1.0f, Below},
         {"density 0", {0.2f, 0.5f, 0.9f}, 0.0f, Between},
         {"one channel's k above 1 in the middle row", {-0.5f, 1, 1}, 1.0f, Between},

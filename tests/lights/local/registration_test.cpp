@@ -1,5 +1,6 @@
-// Registration of the local lights: the capability mask first, then every parameter in table
-// order with its kind and the default a new instance holds, and no vertex input.
+// Registration of the local lights: every parameter in table order with its kind and the
+// default a new instance holds. Mask, layout, copy and the entry points are the contract
+// suite's, over every class.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,8 +12,6 @@ namespace oxa {
 namespace test {
 namespace locallights {
 namespace {
-
-using testhost::Registration;
 
 constexpr ParamKind B = ParamKind::Bool;
 constexpr ParamKind I = ParamKind::Int;
@@ -85,40 +84,8 @@ const std::vector<ClassTable>& tables() {
     return t;
 }
 
-TEST(LocalLightRegistration, MaskThenEveryParameterWithItsDefault) {
-    for (const ClassTable& t : tables()) {
-        SCOPED_TRACE(t.name);
-        EXPECT_EQ(library().apiVersion(t.name), 2724);
-        LoadedShader l(t.name);
-        ASSERT_TRUE(l.loaded());
-        EXPECT_EQ(l.light()->getVersion(), 1);
-        EXPECT_EQ(l.light()->getType(), 1);
-        const std::vector<Registration>& calls = l.manager.calls;
-        ASSERT_EQ(calls.size(), 1 + t.params.size());
-        EXPECT_EQ(calls[0].op, Registration::Op::Capabilities);
-        EXPECT_EQ(calls[0].mask, 32);
-        expectParameters(l.manager, 1, t.params);
-    }
-}
-
-// The copy carries the parameters that change the light, the web matrix's sixteen elements
-// included, and shares the images.
-TEST(LocalLightRegistration, CopyCarriesTheLight) {
-    testhost::Texture2D image = testhost::Texture2D::constant(Vec4f{0.5f, 0.25f, 1.0f, 1.0f});
-    LoadedShader a("vexa_quor_Lgt_PhotometricWeb");
-    LoadedShader b("vexa_quor_Lgt_PhotometricWeb");
-    ASSERT_TRUE(a.loaded() && b.loaded());
-    for (int k = 0; k < 16; ++k) a.mat4("webRotationMatrix")[k] = static_cast<float>(k) + 0.5f;
-    a.sampler2D("webMap") = image.sampler(7);
-    a.integer("web_photo_type") = 3;
-    a.vec3("rgbLightColor") = Vec3f{0.25f, 0.5f, 2.0f};
-    b.light()->copy(a.light());
-    for (int k = 0; k < 16; ++k)
-        EXPECT_EQ(b.mat4("webRotationMatrix")[k], static_cast<float>(k) + 0.5f) << k;
-    EXPECT_EQ(b.sampler2D("webMap").texture, &image);
-    EXPECT_EQ(b.sampler2D("webMap").textureId, 7);
-    EXPECT_EQ(b.integer("web_photo_type"), 3);
-    expectVec(b.vec3("rgbLightColor"), Vec3f{0.25f, 0.5f, 2.0f}, "rgbLightColor");
+TEST(LocalLightRegistration, EveryParameterInOrderWithItsDefault) {
+    for (const ClassTable& t : tables()) expectParameterTable(t.name, t.params);
 }
 
 }  // namespace

@@ -1,22 +1,17 @@
-// The glass materials as a host meets them: the registration sequence with every default, and
-// copy. The tables are typed from the materials' parameter lists, not from their code.
+// The glass materials' parameters as a host meets them, typed from the materials' parameter
+// lists: in registration order with their kinds and defaults. Mask, vertex inputs, layout, copy
+// and the entry points are the contract suite's, over every class.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
-#include "materials/vexa_quor_Mtl_Dielectric.h"
-#include "materials/vexa_quor_Mtl_Glazing.h"
 #include "support/shader_fixture.h"
-#include "testhost/RecordingManager.h"
-#include "testhost/Textures.h"
 
 namespace oxa {
 namespace {
 
 using test::ParamRow;
 using testhost::ParamKind;
-using testhost::Registration;
 
 constexpr ParamKind B = ParamKind::Bool;
 constexpr ParamKind I = ParamKind::Int;
@@ -80,76 +75,9 @@ const std::vector<ParamRow> kGlazingRows = {
 };
 // clang-format on
 
-// Capabilities 15, then "bitangent", "tangent", "uv" at 0, 12, 24, then the parameters.
-void expectSequence(IShaderBase& shader, const std::vector<ParamRow>& rows) {
-    testhost::RecordingManager rec;
-    shader.registerShader(&rec);
-    ASSERT_EQ(rec.calls.size(), 4 + rows.size());
-    EXPECT_EQ(rec.calls[0].op, Registration::Op::Capabilities);
-    EXPECT_EQ(rec.calls[0].mask, 15);
-    const struct {
-        const char* name;
-        int kind;
-        int offset;
-    } inputs[] = {{"bitangent", VERTEX_INPUT_VEC3F, 0},
-                  {"tangent", VERTEX_INPUT_VEC3F, 12},
-                  {"uv", VERTEX_INPUT_VEC2F, 24}};
-    for (int i = 0; i < 3; ++i) {
-        const Registration& r = rec.calls[1 + i];
-        EXPECT_EQ(r.op, Registration::Op::VertexInput) << i;
-        EXPECT_EQ(r.name, inputs[i].name);
-        EXPECT_EQ(r.vertexKind, inputs[i].kind);
-        EXPECT_EQ(r.vertexOffset, inputs[i].offset);
-    }
-    test::expectParameters(rec, 4, rows);
-}
-
-TEST(GlassRegistration, DielectricSequenceAndDefaults) {
-    ASSERT_EQ(kDielectricRows.size(), 32u);
-    vexa_quor_Mtl_Dielectric m;
-    expectSequence(m, kDielectricRows);
-}
-
-TEST(GlassRegistration, GlazingSequenceAndDefaults) {
-    ASSERT_EQ(kGlazingRows.size(), 13u);
-    vexa_quor_Mtl_Glazing m;
-    expectSequence(m, kGlazingRows);
-}
-
-// Every registered field of the source arrives in the target; textures are shared, not copied.
-template <class M>
-void expectCopyTakesEveryField() {
-    M a;
-    M b;
-    testhost::RecordingManager ra;
-    testhost::RecordingManager rb;
-    a.registerShader(&ra);
-    b.registerShader(&rb);
-    testhost::Texture2D tex = testhost::Texture2D::constant(Vec4f{0.5f, 0.5f, 0.5f, 1.0f});
-    int n = 0;
-    for (const Registration& r : ra.params()) {
-        auto* bytes = static_cast<unsigned char*>(r.address);
-        if (r.kind == ParamKind::Sampler2D) {
-            *static_cast<TextureSampler2D*>(r.address) = tex.sampler(7);
-        } else if (r.kind == ParamKind::Bool) {
-            *static_cast<bool*>(r.address) = true;
-        } else {
-            for (std::size_t i = 0; i < testhost::kindSize(r.kind); ++i)
-                bytes[i] = static_cast<unsigned char>(0x3c + n + static_cast<int>(i));
-        }
-        ++n;
-    }
-    b.copy(&a);
-    for (const Registration& r : ra.params()) {
-        const Registration* t = rb.find(r.name);
-        ASSERT_NE(t, nullptr) << r.name;
-        EXPECT_EQ(std::memcmp(r.address, t->address, testhost::kindSize(r.kind)), 0) << r.name;
-    }
-}
-
-TEST(GlassRegistration, CopyTakesEveryField) {
-    expectCopyTakesEveryField<vexa_quor_Mtl_Dielectric>();
-    expectCopyTakesEveryField<vexa_quor_Mtl_Glazing>();
+TEST(GlassRegistration, ParametersInTableOrderWithTheirDefaults) {
+    test::expectParameterTable("vexa_quor_Mtl_Dielectric", kDielectricRows);
+    test::expectParameterTable("vexa_quor_Mtl_Glazing", kGlazingRows);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The mirror: registration and defaults, shade with its one traced ray, the specular sample,
+// The mirror: its parameters and defaults, shade with its one traced ray, the specular sample,
 // and the two methods that only run the clipping test.
 #include <gtest/gtest.h>
 
@@ -19,43 +19,16 @@ namespace {
 using painttest::paintState;
 using painttest::unit;
 using testhost::ParamKind;
-using testhost::Registration;
 using testhost::ScriptedShaderAPI;
 
-TEST(MirrorRegistration, EntryPointsMaskAndDefaults) {
-    EXPECT_EQ(test::library().apiVersion("vexa_quor_Mtl_Mirror"), 2724);
-    test::LoadedShader s("vexa_quor_Mtl_Mirror");
-    ASSERT_TRUE(s.loaded());
-    EXPECT_EQ(s.material()->getType(), SHADER_TYPE_MATERIAL);
-    EXPECT_EQ(s.material()->getVersion(), SHADER_VERSION);
-    const auto& calls = s.manager.calls;
-    ASSERT_EQ(calls.size(), 6u);  // no vertex inputs
-    EXPECT_EQ(calls[0].op, Registration::Op::Capabilities);
-    EXPECT_EQ(calls[0].mask, 15);
-    test::expectParameters(s.manager, 1,
-                           {{"u_globalClippingMap", ParamKind::Sampler1D, {}},
-                            {"u_globalClippingMapEnable", ParamKind::Bool, {0}},
-                            {"u_tintColor", ParamKind::Vec3f, {0, 0, 0}},
-                            {"u_commonTintEnable", ParamKind::Bool, {0}},
-                            {"u_commonTintColor", ParamKind::Vec4f, {1, 1, 1, 1}}});
-}
-
-TEST(MirrorRegistration, CopyTakesEveryFieldAndSharesTheTexture) {
-    testhost::ClipPlaneTexture planes({});
-    test::LoadedShader src("vexa_quor_Mtl_Mirror");
-    test::LoadedShader dst("vexa_quor_Mtl_Mirror");
-    src.sampler1D("u_globalClippingMap") = planes.sampler(7);
-    src.flag("u_globalClippingMapEnable") = true;
-    src.vec3("u_tintColor") = Vec3f{0.1f, 0.2f, 0.3f};
-    src.flag("u_commonTintEnable") = true;
-    src.vec4("u_commonTintColor") = Vec4f{0.5f, 0.6f, 0.7f, 0.8f};
-    dst.material()->copy(src.material());
-    EXPECT_EQ(dst.sampler1D("u_globalClippingMap").texture, &planes);
-    EXPECT_EQ(dst.sampler1D("u_globalClippingMap").textureId, 7);
-    EXPECT_TRUE(dst.flag("u_globalClippingMapEnable"));
-    test::expectVec(dst.vec3("u_tintColor"), Vec3f{0.1f, 0.2f, 0.3f}, "tint");
-    EXPECT_TRUE(dst.flag("u_commonTintEnable"));
-    test::expectVec(dst.vec4("u_commonTintColor"), Vec4f{0.5f, 0.6f, 0.7f, 0.8f}, "common tint");
+// Mask, layout, copy and the entry points are the contract suite's, over every class.
+TEST(MirrorRegistration, ParametersInTableOrderWithTheirDefaults) {
+    test::expectParameterTable("vexa_quor_Mtl_Mirror",
+                               {{"u_globalClippingMap", ParamKind::Sampler1D, {}},
+                                {"u_globalClippingMapEnable", ParamKind::Bool, {0}},
+                                {"u_tintColor", ParamKind::Vec3f, {0, 0, 0}},
+                                {"u_commonTintEnable", ParamKind::Bool, {0}},
+                                {"u_commonTintColor", ParamKind::Vec4f, {1, 1, 1, 1}}});
 }
 
 TEST(MirrorShade, DefaultTintStillTracesWithImportanceZero) {
