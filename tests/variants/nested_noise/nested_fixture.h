@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/shader_fixture.h"
+#include "support/ward_comparison.h"
 #include "testhost/RecordingManager.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/StateBuilder.h"
@@ -233,50 +234,9 @@ struct Outcome {
 template <class M>
 Outcome runMethod(const M& m, int method, bool entering,
                   const std::function<float(const Vec4f&)>& noise = hostNoise) {
-    testhost::ScriptedShaderAPI api;
-    api.setLightSamples({testhost::LightSpec{varianttest::unit(0.2f, 0.1f, 1), 1, Vec3f{1, 1, 1}}});
-    api.ambientLight = Vec3f{0.1f, 0.2f, 0.3f};
-    api.randoms = {0.7f, 0.3f, 0.6f, 0.2f};
-    api.transmissionTrace = Vec4f{0.5f, 0.4f, 0.3f, 1};
-    api.glossyReflection = Vec4f{0.2f, 0.3f, 0.4f, 1};
-    api.noise = noise;
-    ShadeState s = varianttest::variantState(entering);
-    if (method == kShade) m.shade(&api, s);
-    if (method == kTransmission) m.transmission(&api, s);
-    if (method == kTransfer) m.transfer(&api, s);
-    if (method == kSample) m.sample(&api, s);
-    return Outcome{api.log, s};
-}
-
-// Calls other than the graph's noise requests, told apart by their phases.
-inline std::vector<testhost::ApiCall> withoutPhases(const std::vector<testhost::ApiCall>& log,
-                                                    const std::vector<float>& phases,
-                                                    int* removed = nullptr) {
-    std::vector<testhost::ApiCall> r;
-    int n = 0;
-    for (const testhost::ApiCall& c : log) {
-        bool graph = false;
-        if (c.op == "getNoise4")
-            for (float w : phases) graph = graph || c.args[3] == w;
-        if (graph) {
-            ++n;
-        } else {
-            r.push_back(c);
-        }
-    }
-    if (removed) *removed = n;
-    return r;
-}
-
-inline bool sameCalls(const std::vector<testhost::ApiCall>& a,
-                      const std::vector<testhost::ApiCall>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].op != b[i].op || a[i].args.size() != b[i].args.size()) return false;
-        for (std::size_t k = 0; k < a[i].args.size(); ++k)
-            if (std::memcmp(&a[i].args[k], &b[i].args[k], sizeof(float)) != 0) return false;
-    }
-    return true;
+    const test::MethodRun r =
+        test::runWardMethod(m, method, varianttest::variantState(entering), noise);
+    return Outcome{r.log, r.state};
 }
 
 // Every method on entering and leaving hits gives the variant the Ward material's record,
@@ -286,19 +246,20 @@ inline bool sameCalls(const std::vector<testhost::ApiCall>& a,
 template <class A, class B>
 std::vector<int> expectSameAsWard(const A& variant, const B& ward,
                                   const std::vector<float>& graphPhases) {
+    test::Comparison c;
+    c.request = [](bool entering) { return varianttest::variantState(entering); };
+    c.noise = hostNoise;
+    c.isGraphCall = [graphPhases](const testhost::ApiCall& call) {
+        if (call.op != "getNoise4") return false;
+        for (float w : graphPhases)
+            if (call.args[3] == w) return true;
+        return false;
+    };
     std::vector<int> graphCalls;
-    for (bool entering : {true, false}) {
-        for (int method = 0; method < 4; ++method) {
-            const Outcome a = runMethod(variant, method, entering);
-            const Outcome b = runMethod(ward, method, entering);
-            const std::string where =
-                std::string(kMethodNames[method]) + (entering ? " entering" : " leaving");
-            int removed = 0;
-            EXPECT_TRUE(sameCalls(withoutPhases(a.log, graphPhases, &removed), b.log)) << where;
-            EXPECT_EQ(withoutPhases(b.log, graphPhases).size(), b.log.size()) << where;
-            EXPECT_TRUE(testhost::changedFields(a.state, b.state).empty()) << where;
-            graphCalls.push_back(removed);
-        }
+    for (const test::MethodRun& r : test::expectSameAsWard(variant, ward, c)) {
+        int n = 0;
+        for (const testhost::ApiCall& call : r.log) n += c.isGraphCall(call) ? 1 : 0;
+        graphCalls.push_back(n);
     }
     return graphCalls;
 }

@@ -82,7 +82,7 @@ TEST(NestedNoiseShade, HostCallsInOrder) {
         }
         EXPECT_EQ(b.log.front().op, "getLightSamples");
         EXPECT_EQ(second != 0, !entering);
-        EXPECT_TRUE(sameCalls(a.log, want)) << entering;
+        EXPECT_TRUE(test::sameCalls(a.log, want)) << entering;
     }
     // Two slots per shade, two shades; the diffuse graph three times.
     EXPECT_EQ(normalLeaves.order->size(), 4u * 4u);

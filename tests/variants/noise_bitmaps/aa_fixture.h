@@ -65,19 +65,8 @@ struct MethodResult {
 
 template <class M>
 MethodResult run(const M& m, int method, const ShadeState& request, const Noise& noise) {
-    testhost::ScriptedShaderAPI api;
-    api.setLightSamples({testhost::LightSpec{varianttest::unit(0.2f, 0.1f, 1), 1, Vec3f{1, 1, 1}}});
-    api.ambientLight = Vec3f{0.1f, 0.2f, 0.3f};
-    api.randoms = {0.7f, 0.3f, 0.6f, 0.2f};
-    api.transmissionTrace = Vec4f{0.5f, 0.4f, 0.3f, 1};
-    api.glossyReflection = Vec4f{0.2f, 0.3f, 0.4f, 1};
-    api.noise = noise;
-    ShadeState s = request;
-    if (method == kShade) m.shade(&api, s);
-    if (method == kTransmission) m.transmission(&api, s);
-    if (method == kTransfer) m.transfer(&api, s);
-    if (method == kSample) m.sample(&api, s);
-    return MethodResult{api.log, s};
+    const test::MethodRun r = test::runWardMethod(m, method, request, noise);
+    return MethodResult{r.log, r.state};
 }
 
 template <class M>
@@ -93,22 +82,6 @@ inline int graphCalls(const std::vector<testhost::ApiCall>& log, float phase) {
     int n = 0;
     for (const testhost::ApiCall& c : log) n += isGraphNoise(c, phase) ? 1 : 0;
     return n;
-}
-
-inline std::vector<testhost::ApiCall> withoutGraphNoise(const std::vector<testhost::ApiCall>& log) {
-    std::vector<testhost::ApiCall> r;
-    for (const testhost::ApiCall& c : log)
-        if (!isGraphNoise(c, kNormalPhase) && !isGraphNoise(c, kDiffusePhase)) r.push_back(c);
-    return r;
-}
-
-inline void expectSameCalls(const std::vector<testhost::ApiCall>& a,
-                            const std::vector<testhost::ApiCall>& b, const std::string& where) {
-    ASSERT_EQ(a.size(), b.size()) << where;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        EXPECT_EQ(a[i].op, b[i].op) << where << " call " << i;
-        EXPECT_EQ(a[i].args, b[i].args) << where << " call " << i << " " << a[i].op;
-    }
 }
 
 // Graph noise reads of one method run: normal graph, diffuse graph.
@@ -128,19 +101,16 @@ inline std::ostream& operator<<(std::ostream& os, const GraphCalls& g) {
 // reads of `a` per method, entering first.
 template <class A, class B>
 std::vector<GraphCalls> expectSameResults(const A& a, const B& b, const Noise& noise) {
+    test::Comparison c;
+    c.request = [](bool entering) { return varianttest::variantState(entering); };
+    c.noise = noise;
+    c.isGraphCall = [](const testhost::ApiCall& call) {
+        return isGraphNoise(call, kNormalPhase) || isGraphNoise(call, kDiffusePhase);
+    };
     std::vector<GraphCalls> calls;
-    for (bool entering : {true, false}) {
-        for (int method = 0; method < 4; ++method) {
-            const MethodResult ra = run(a, method, entering, noise);
-            const MethodResult rb = run(b, method, entering, noise);
-            const std::string where = std::string(varianttest::kMethodNames[method]) +
-                                      (entering ? " entering" : " leaving");
-            expectSameCalls(withoutGraphNoise(ra.log), rb.log, where);
-            EXPECT_TRUE(testhost::changedFields(ra.state, rb.state).empty()) << where;
-            calls.push_back(
-                GraphCalls{graphCalls(ra.log, kNormalPhase), graphCalls(ra.log, kDiffusePhase)});
-        }
-    }
+    for (const test::MethodRun& r : test::expectSameAsWard(a, b, c))
+        calls.push_back(
+            GraphCalls{graphCalls(r.log, kNormalPhase), graphCalls(r.log, kDiffusePhase)});
     return calls;
 }
 

@@ -204,7 +204,7 @@ TEST(Aa598cb4DiffuseGraph, UnreadParametersChangeNothing) {
             const MethodResult r1 = run(changed, method, entering, byPoint);
             const std::string where = std::string(varianttest::kMethodNames[method]) +
                                       (entering ? " entering" : " leaving");
-            expectSameCalls(r1.log, r0.log, where);
+            test::expectSameCalls(r1.log, r0.log, where);
             EXPECT_TRUE(testhost::changedFields(r1.state, r0.state).empty()) << where;
         }
     }

@@ -14,6 +14,7 @@
 #include "frame/params.h"
 #include "library/graph_nodes.h"
 #include "support/shader_fixture.h"
+#include "support/ward_comparison.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/StateBuilder.h"
 #include "testhost/Textures.h"
@@ -114,29 +115,19 @@ struct LoggedTextures {
     }
 };
 
-inline std::vector<std::string> withoutNoise(std::vector<std::string> ops) {
-    for (const char* op : {"getNoise1", "getNoise2", "getNoise4"}) ops = without(ops, op);
-    return ops;
-}
-
 // Every method on entering and leaving hits gives the same record in both and the same host
-// calls, the graph's noise reads aside when `graphNoise`.
+// calls with their arguments, the graph's noise reads aside when `graphNoise`.
 template <class A, class B>
 void expectSameAs(const A& a, const B& b, float noise, bool graphNoise, const std::string& what) {
-    for (bool entering : {true, false}) {
-        for (int method = 0; method < 4; ++method) {
-            const MethodRun ra = runMethod(a, method, entering, noise);
-            const MethodRun rb = runMethod(b, method, entering, noise);
-            const std::string where =
-                what + " " + kMethodNames[method] + (entering ? " entering" : " leaving");
-            if (graphNoise) {
-                EXPECT_EQ(withoutNoise(ra.ops), withoutNoise(rb.ops)) << where;
-            } else {
-                EXPECT_EQ(ra.ops, rb.ops) << where;
-            }
-            EXPECT_TRUE(testhost::changedFields(ra.state, rb.state).empty()) << where;
-        }
-    }
+    test::Comparison c;
+    c.request = [](bool entering) { return variantState(entering); };
+    c.noise = [noise](const Vec4f&) { return noise; };
+    if (graphNoise)
+        c.isGraphCall = [](const testhost::ApiCall& call) {
+            return call.op == "getNoise1" || call.op == "getNoise2" || call.op == "getNoise4";
+        };
+    c.what = what;
+    test::expectSameAsWard(a, b, c);
 }
 
 }  // namespace tiletest
