@@ -85,6 +85,30 @@ void switchEverythingOn(const RecordingManager& m) {
     }
 }
 
+// The shared texture object the copy test binds to samplers of the kind; null for other kinds.
+void* sharedTextureOf(ParamKind kind) {
+    switch (kind) {
+        case ParamKind::Sampler1D:
+            return &g_tex1;
+        case ParamKind::Sampler2D:
+            return &g_tex2;
+        case ParamKind::SamplerCube:
+            return &g_texCube;
+        default:
+            return nullptr;
+    }
+}
+
+// The bytes of every registered field, in registration order.
+std::vector<std::vector<unsigned char>> fieldBytes(const RecordingManager& m) {
+    std::vector<std::vector<unsigned char>> out;
+    for (const Registration& r : m.params()) {
+        const auto* b = static_cast<const unsigned char*>(r.address);
+        out.emplace_back(b, b + testhost::kindSize(r.kind));
+    }
+    return out;
+}
+
 class Contract : public ::testing::TestWithParam<ClassEntry> {};
 
 TEST_P(Contract, HasARow) {
@@ -192,15 +216,21 @@ TEST_P(Contract, CopyReproducesEveryFieldAndSharesTextures) {
     Instance a = load(GetParam());
     Instance b = load(GetParam());
     ASSERT_TRUE(a.shader && b.shader);
-    // A distinct value in every byte of every field of a; samplers get a shared object.
+    // A distinct value in every byte of every field of a; every sampler gets a shared texture
+    // object of its kind, with an id of its own.
     unsigned char v = 1;
+    int id = 1;
     for (const Registration& r : a.manager.params()) {
         auto* bytes = static_cast<unsigned char*>(r.address);
         for (std::size_t k = 0; k < testhost::kindSize(r.kind); ++k) bytes[k] = v++;
         if (r.kind == ParamKind::Bool) *static_cast<bool*>(r.address) = true;
-        if (r.kind == ParamKind::Sampler2D)
-            static_cast<TextureSampler2D*>(r.address)->texture = &g_tex2;
+        if (void* t = sharedTextureOf(r.kind)) {
+            // The three sampler values share one layout: the texture, then its id.
+            std::memcpy(r.address, &t, sizeof t);
+            static_cast<TextureSampler2D*>(r.address)->textureId = id++;
+        }
     }
+    const std::vector<std::vector<unsigned char>> sourceBefore = fieldBytes(a.manager);
     void* vtableBefore;
     std::memcpy(&vtableBefore, static_cast<const void*>(b.shader.get()), sizeof vtableBefore);
     b.shader->copy(a.shader.get());
@@ -218,7 +248,18 @@ TEST_P(Contract, CopyReproducesEveryFieldAndSharesTextures) {
                 ? 12
                 : testhost::kindSize(pa[k].kind);
         EXPECT_EQ(std::memcmp(pa[k].address, pb[k].address, n), 0) << pa[k].name;
+        // The copy shares the source's texture objects and keeps their ids.
+        if (void* t = sharedTextureOf(pa[k].kind)) {
+            void* copied = nullptr;
+            std::memcpy(&copied, pb[k].address, sizeof copied);
+            EXPECT_EQ(copied, t) << pa[k].name;
+            EXPECT_EQ(static_cast<const TextureSampler2D*>(pb[k].address)->textureId,
+                      static_cast<const TextureSampler2D*>(pa[k].address)->textureId)
+                << pa[k].name;
+        }
     }
+    // The source is left as it was.
+    EXPECT_EQ(fieldBytes(a.manager), sourceBefore);
 }
 
 struct Configuration {

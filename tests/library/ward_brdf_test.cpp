@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "support/ward_density.h"
 #include "testhost/StateBuilder.h"
 
 namespace oxa {
@@ -39,14 +40,9 @@ protected:
     const Vec3f specular{0.75f, 1.0f, 0.3f};
 };
 
-// The lobe in double precision, written from the model: diffuse / pi plus
-// specular * exp(-tan^2(theta_h) (cos^2 phi_h / ax^2 + sin^2 phi_h / ay^2)) /
-// (4 pi ax ay sqrt(cos(theta_i) cos(theta_o))).
-double wardReference(Vec3f If, Vec3f Lf, double kd, double ks, double ax, double ay) {
-    const D3 I = dbl(If), L = dbl(Lf);
-    const double hx = L.x - I.x, hy = L.y - I.y, hz = L.z - I.z;
-    const double e = std::exp(-((hx / ax) * (hx / ax) + (hy / ay) * (hy / ay)) / (hz * hz));
-    return kd / M_PI + ks * e / (4.0 * M_PI * ax * ay * std::sqrt(-I.z * L.z));
+// The lobe in double precision: diffuse / pi plus specular times the lobe of the test kit.
+double wardReference(Vec3f I, Vec3f L, double kd, double ks, double ax, double ay) {
+    return kd / M_PI + ks * test::wardLobeValue(I, L, ax, ay);
 }
 
 TEST_F(WardTest, NormalIncidenceIsDiffuseOverPiPlusTheLobePeak) {
@@ -204,19 +200,6 @@ TEST_F(WardSampleTest, DirectionBelowTheSurfaceFails) {
     EXPECT_GT(below, 0);
 }
 
-// The density of the sampled direction in solid angle, in double: the half-vector density
-// exp(-tan^2 theta_h (cos^2 phi_h / ax^2 + sin^2 phi_h / ay^2)) / (pi ax ay cos^3 theta_h),
-// divided by 4 |L . h|.
-double sampleDensity(Vec3f If, Vec3f Lf, double ax, double ay) {
-    const D3 I = dbl(If), L = dbl(Lf);
-    double hx = L.x - I.x, hy = L.y - I.y, hz = L.z - I.z;
-    const double n = std::sqrt(hx * hx + hy * hy + hz * hz);
-    hx /= n, hy /= n, hz /= n;
-    const double e = std::exp(-((hx / ax) * (hx / ax) + (hy / ay) * (hy / ay)) / (hz * hz));
-    const double lh = L.x * hx + L.y * hy + L.z * hz;
-    return e / (M_PI * ax * ay * hz * hz * hz) / (4.0 * lh);
-}
-
 TEST_F(WardSampleTest, ValueAgreesWithTheLobeAndPdfWithItsDensity) {
     struct Case {
         Vec3f I;
@@ -237,15 +220,16 @@ TEST_F(WardSampleTest, ValueAgreesWithTheLobeAndPdfWithItsDensity) {
             if (s.pdf < 0.0f) continue;
             ++succeeded;
             ASSERT_GT(s.pdf, 0.0f);
-            const Vec3f w = ward(c.I, s.dir, diffuse, specular, c.ax, c.ay);
+            const double ax = double(c.ax), ay = double(c.ay);
             const float got[3] = {s.value.x, s.value.y, s.value.z};
-            const float want[3] = {w.x, w.y, w.z};
+            const float kd[3] = {diffuse.x, diffuse.y, diffuse.z};
+            const float ks[3] = {specular.x, specular.y, specular.z};
             for (int k = 0; k < 3; ++k) {
-                const float a = got[k], b = want[k];
-                ASSERT_NEAR(a, b, 2e-4f * std::fabs(b) + 1e-6f)
+                const double want = wardReference(c.I, s.dir, double(kd[k]), double(ks[k]), ax, ay);
+                ASSERT_NEAR(double(got[k]), want, 2e-4 * std::fabs(want) + 1e-6)
                     << k << " at u " << r.x << ", " << r.y;
             }
-            const double p = sampleDensity(c.I, s.dir, double(c.ax), double(c.ay));
+            const double p = test::wardLobeDensity(c.I, s.dir, ax, ay);
             ASSERT_NEAR(double(s.pdf), p, 2e-4 * p) << "u " << r.x << ", " << r.y;
         }
         EXPECT_GT(succeeded, 150);

@@ -9,25 +9,11 @@
 
 #include "library/ward_brdf.h"
 #include "support/chi2.h"
+#include "support/ward_density.h"
 #include "testhost/StateBuilder.h"
 
 namespace oxa {
 namespace {
-
-// Density in solid angle of the reflected direction L for incident I, in double, from the
-// model: the half vector h = (L - I)/|L - I| has density
-// exp(-tan^2 theta_h (cos^2 phi_h / ax^2 + sin^2 phi_h / ay^2)) / (pi ax ay cos^3 theta_h),
-// and the reflection about h maps it to L with the Jacobian 1 / (4 L.h).
-double lobeDensity(const double I[3], const double L[3], double ax, double ay) {
-    double h[3] = {L[0] - I[0], L[1] - I[1], L[2] - I[2]};
-    const double n = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
-    for (double& c : h) c /= n;
-    if (h[2] <= 0.0) return 0.0;
-    const double tx = h[0] / ax, ty = h[1] / ay;
-    const double e = std::exp(-(tx * tx + ty * ty) / (h[2] * h[2]));
-    const double lh = L[0] * h[0] + L[1] * h[1] + L[2] * h[2];
-    return e / (M_PI * ax * ay * h[2] * h[2] * h[2]) / (4.0 * lh);
-}
 
 struct Case {
     const char* name;
@@ -42,7 +28,6 @@ TEST_P(WardSamplingFit, SampledDirectionsFollowTheLobeDensity) {
     const double th = double(c.thetaDeg) * M_PI / 180.0, ph = double(c.phiDeg) * M_PI / 180.0;
     const double I[3] = {-std::sin(th) * std::cos(ph), -std::sin(th) * std::sin(ph), -std::cos(th)};
     const Vec3f If{static_cast<float>(I[0]), static_cast<float>(I[1]), static_cast<float>(I[2])};
-    const double Id[3] = {double(If.x), double(If.y), double(If.z)};
 
     const ShadeState state = testhost::makeState();
     std::mt19937 rng(20240611u);
@@ -66,13 +51,7 @@ TEST_P(WardSamplingFit, SampledDirectionsFollowTheLobeDensity) {
     o.cosBins = 30;
     o.phiBins = 36;
     o.integrationSteps = 10;
-    const double ax = double(c.ax), ay = double(c.ay);
-    const auto density = [&](double cosTheta, double phi) {
-        if (cosTheta <= 0.0) return 0.0;
-        const double s = std::sqrt(std::max(0.0, 1.0 - cosTheta * cosTheta));
-        const double L[3] = {s * std::cos(phi), s * std::sin(phi), cosTheta};
-        return lobeDensity(Id, L, ax, ay);
-    };
+    const auto density = test::wardDensity(If, double(c.ax), double(c.ay));
     const test::Chi2Result r = test::chi2Directions(dirs, attempts, density, o);
     EXPECT_GT(r.pValue, 1e-3) << c.name << ": " << r.summary;
     EXPECT_GT(r.cells, 20) << c.name;

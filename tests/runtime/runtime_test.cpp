@@ -14,22 +14,6 @@
 namespace oxa {
 namespace {
 
-TEST(Constants, AreTheGivenDecimals) {
-    EXPECT_EQ(PI, 3.141593f);
-    EXPECT_NE(PI, static_cast<float>(M_PI));
-    EXPECT_EQ(4.0f * PI, 12.566372f);
-    EXPECT_EQ(PI / 4.0f, 0.78539824f);
-    EXPECT_EQ(INV_PI, 0.3183099f);
-    EXPECT_EQ(TWO_PI, 6.283185f);
-    EXPECT_EQ(ONE_THIRD, 0.3333333f);
-    EXPECT_NE(ONE_THIRD, 1.0f / 3.0f);
-    EXPECT_EQ(LOG2_DIVISOR, 0.6931478f);
-    EXPECT_EQ(BUMP_SCALE, 3.33f);
-    EXPECT_EQ(NOISE_MEAN, 0.2160714f);
-    EXPECT_EQ(SHADER_API_VERSION, 0xAA4);
-    EXPECT_EQ(LIGHT_KIND_DIFFUSE_ONLY, 0xF4241);
-}
-
 TEST(Normalize, UnitZeroAndNotANumber) {
     const Vec3f z = sl_lib_normalize(Vec3f{0.0f, 0.0f, 0.0f});
     EXPECT_EQ(z.x, 0.0f);

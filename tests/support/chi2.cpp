@@ -177,5 +177,12 @@ Chi2Result chi2Directions(const std::vector<Vec3f>& directions, long attempts,
     return r;
 }
 
+Chi2Result chi2UpperHemisphere(const std::vector<Vec3f>& directions, long attempts,
+                               const std::function<double(double cosTheta, double phi)>& density) {
+    Chi2Options o;
+    o.cosMin = 0.0;
+    return chi2Directions(directions, attempts, density, o);
+}
+
 }  // namespace test
 }  // namespace oxa

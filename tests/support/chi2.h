@@ -35,6 +35,11 @@ Chi2Result chi2Directions(const std::vector<Vec3f>& directions, long attempts,
                           const std::function<double(double cosTheta, double phi)>& density,
                           const Chi2Options& options = Chi2Options());
 
+// chi2Directions over the upper hemisphere, cos theta from 0 to 1, with the other options at
+// their defaults.
+Chi2Result chi2UpperHemisphere(const std::vector<Vec3f>& directions, long attempts,
+                               const std::function<double(double cosTheta, double phi)>& density);
+
 // The upper regularised incomplete gamma function Q(a, x): the p-value of a chi-square
 // statistic x with 2a degrees of freedom.
 double gammaQ(double a, double x);

@@ -41,51 +41,22 @@ void expectDefault(const Registration& r, const ParamRow& row) {
 
 }  // namespace
 
-void expectParameters(const testhost::RecordingManager& m, std::size_t first,
-                      const std::vector<ParamRow>& rows) {
-    ASSERT_GE(m.calls.size(), first + rows.size());
+void expectParameterTable(const testhost::RecordingManager& m, const std::vector<ParamRow>& rows) {
+    const std::vector<Registration> params = m.params();
+    ASSERT_EQ(params.size(), rows.size()) << "parameters registered";
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Registration& r = m.calls[first + i];
         const ParamRow& row = rows[i];
-        ASSERT_EQ(r.op, Registration::Op::Param) << row.name;
-        EXPECT_EQ(r.name, row.name);
-        ASSERT_EQ(r.kind, row.kind) << row.name;
-        expectDefault(r, row);
+        EXPECT_EQ(params[i].name, row.name) << "parameter " << i + 1;
+        ASSERT_EQ(params[i].kind, row.kind) << row.name;
+        expectDefault(params[i], row);
     }
 }
 
-void setDistinctValues(const testhost::RecordingManager& m) {
-    float next = 0.5f;
-    for (const Registration& r : m.params()) {
-        switch (r.kind) {
-            case ParamKind::Bool:
-                *static_cast<bool*>(r.address) = true;
-                break;
-            case ParamKind::Int:
-                *static_cast<int*>(r.address) = 7;
-                break;
-            case ParamKind::Sampler1D:
-            case ParamKind::Sampler2D:
-            case ParamKind::SamplerCube:
-                break;
-            default: {
-                auto* f = static_cast<float*>(r.address);
-                for (std::size_t k = 0; k < testhost::kindSize(r.kind) / sizeof(float); ++k)
-                    f[k] = (next += 0.25f);
-            }
-        }
-    }
-}
-
-void expectSameParameters(const testhost::RecordingManager& source,
-                          const testhost::RecordingManager& copy) {
-    const std::vector<Registration> a = source.params();
-    const std::vector<Registration> b = copy.params();
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        EXPECT_EQ(std::memcmp(a[i].address, b[i].address, testhost::kindSize(a[i].kind)), 0)
-            << a[i].name;
-    }
+void expectParameterTable(const std::string& className, const std::vector<ParamRow>& rows) {
+    SCOPED_TRACE(className);
+    LoadedShader s(className);
+    ASSERT_TRUE(s.loaded());
+    expectParameterTable(s.manager, rows);
 }
 
 void expectVec(const Vec3f& got, const Vec3f& want, const std::string& what) {

@@ -60,17 +60,12 @@ struct ParamRow {
     std::vector<float> value;
 };
 
-// The registered parameter at calls[first + i] is rows[i], with its kind and its default.
-void expectParameters(const testhost::RecordingManager& m, std::size_t first,
-                      const std::vector<ParamRow>& rows);
+// The registered parameters, in registration order, are exactly `rows`: their number, and each
+// with its name, kind and default. Vertex inputs and the capability call are not counted.
+void expectParameterTable(const testhost::RecordingManager& m, const std::vector<ParamRow>& rows);
 
-// Gives every bool (true), int (7) and float component (0.75, 1, 1.25, ...) of the registered
-// fields a value unlike the defaults; samplers are left for the test to bind.
-void setDistinctValues(const testhost::RecordingManager& m);
-
-// Every registered parameter of `copy` holds the bytes of the same parameter of `source`.
-void expectSameParameters(const testhost::RecordingManager& source,
-                          const testhost::RecordingManager& copy);
+// The same for a new instance of the class from the library.
+void expectParameterTable(const std::string& className, const std::vector<ParamRow>& rows);
 
 void expectVec(const Vec3f& got, const Vec3f& want, const std::string& what);
 void expectVec(const Vec4f& got, const Vec4f& want, const std::string& what);

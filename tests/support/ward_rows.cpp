@@ -1,5 +1,10 @@
 #include "support/ward_rows.h"
 
+#include <cstring>
+#include <deque>
+
+#include "ward/vexa_quor_Mtl_Ward.h"
+
 namespace oxa {
 namespace test {
 
@@ -17,7 +22,88 @@ constexpr ParamKind M4 = ParamKind::Mat4f;
 constexpr ParamKind S1 = ParamKind::Sampler1D;
 constexpr ParamKind S2 = ParamKind::Sampler2D;
 
+struct Member {
+    const char* name;
+    ParamKind kind;
+};
+
+// clang-format off
+const std::vector<Member> kNoise = {{"xform", M4}, {"type", I}, {"size", F}, {"thresholdLow", F},
+                                    {"thresholdHigh", F}, {"levels", F}, {"phase", F}};
+const std::vector<Member> kNoiseWithColours = {
+    {"xform", M4}, {"type", I}, {"color1", V4}, {"color2", V4}, {"size", F},
+    {"thresholdLow", F}, {"thresholdHigh", F}, {"levels", F}, {"phase", F}};
+const std::vector<Member> kBitmap = {{"xform", M4}, {"texture", S2}, {"amount", F},
+                                     {"isCube", B}, {"gain", V3}};
+const std::vector<Member> kTile = {
+    {"xform", M4}, {"verticalCount", F}, {"horizontalCount", F}, {"colorVariance", F},
+    {"fadeVariance", F}, {"horizontalGap", F}, {"verticalGap", F}, {"edgeRoughness", F},
+    {"randomSeed", I}, {"lineShift", F}, {"randomShift", F}, {"changeRow", F}, {"perRow", I},
+    {"useColumnEdit", B}, {"useRowEdit", B}, {"changeColumn", F}, {"perColumn", I},
+    {"holes", I}, {"brickHeight", F}, {"brickWidth", F}, {"repeatX", B}, {"repeatY", B}};
+// clang-format on
+
+const std::vector<Member>& membersOf(GraphNode node) {
+    switch (node) {
+        case GraphNode::Noise:
+            return kNoise;
+        case GraphNode::NoiseWithColours:
+            return kNoiseWithColours;
+        case GraphNode::UnifiedBitmap:
+            return kBitmap;
+        case GraphNode::Tile:
+            break;
+    }
+    return kTile;
+}
+
 }  // namespace
+
+std::vector<ParamRow> nodeRows(GraphNode node, const std::string& prefix) {
+    static std::deque<std::string> names;  // keeps the rows' names alive
+    std::vector<ParamRow> rows;
+    for (const Member& m : membersOf(node)) {
+        names.push_back(prefix + m.name);
+        rows.push_back(ParamRow{names.back().c_str(), m.kind, {}});
+    }
+    return rows;
+}
+
+std::vector<ParamRow> noiseOverBitmapsRows(const std::string& input) {
+    return joinedRows({nodeRows(GraphNode::Noise, input + "_Noise_"),
+                       nodeRows(GraphNode::UnifiedBitmap, input + "_Noise_color1_UnifiedBitmap_"),
+                       nodeRows(GraphNode::UnifiedBitmap, input + "_Noise_color2_UnifiedBitmap_")});
+}
+
+std::vector<ParamRow> joinedRows(std::initializer_list<std::vector<ParamRow>> parts) {
+    std::vector<ParamRow> all;
+    for (const std::vector<ParamRow>& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+std::size_t expectWardBlock(const testhost::RecordingManager& variant) {
+    using testhost::Registration;
+    vexa_quor_Mtl_Ward ward;
+    testhost::RecordingManager w;
+    ward.registerShader(&w);
+    const std::size_t n = w.calls.size();
+    EXPECT_GE(variant.calls.size(), n);
+    for (std::size_t i = 0; i < n && i < variant.calls.size(); ++i) {
+        const Registration& a = variant.calls[i];
+        const Registration& b = w.calls[i];
+        EXPECT_EQ(a.op, b.op) << "call " << i;
+        EXPECT_EQ(a.name, b.name) << "call " << i;
+        EXPECT_EQ(a.mask, b.mask) << "call " << i;
+        EXPECT_EQ(a.vertexKind, b.vertexKind) << "call " << i;
+        EXPECT_EQ(a.vertexOffset, b.vertexOffset) << "call " << i;
+        if (a.op != Registration::Op::Param || b.op != Registration::Op::Param) continue;
+        EXPECT_EQ(a.kind, b.kind) << a.name;
+        EXPECT_EQ(a.offset, b.offset) << a.name;
+        if (a.kind != b.kind) continue;
+        EXPECT_EQ(std::memcmp(a.address, b.address, testhost::kindSize(a.kind)), 0) << a.name;
+    }
+    return n;
+}
 
 const std::vector<ParamRow>& wardParameterRows() {
     // clang-format off

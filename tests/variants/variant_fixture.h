@@ -1,6 +1,6 @@
 // Shared set-up of the Ward-variant tests: a request, material settings that reach every branch
-// of the lobe colours, runs of all four methods on one scripted host, and the comparison of a
-// variant with the Ward material given a texture that holds the graph colour.
+// of the lobe colours, runs of all four methods on the comparison host of the test kit, and the
+// comparison of a variant with the Ward material given a texture that holds the graph colour.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ward_comparison.h"
 #include "testhost/RecordingManager.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/StateBuilder.h"
@@ -67,8 +68,11 @@ void configure(M& m) {
     m.u_normal1Amount = 0.2f;
 }
 
-enum Method { kShade, kTransmission, kTransfer, kSample };
-constexpr const char* kMethodNames[] = {"shade", "transmission", "transfer", "sample"};
+using test::kSample;
+using test::kShade;
+using test::kTransfer;
+using test::kTransmission;
+constexpr const char* const* kMethodNames = test::kWardMethodNames;
 
 struct MethodRun {
     std::vector<std::string> ops;
@@ -79,26 +83,9 @@ struct MethodRun {
 // One method on one request, the host answering noise with `noise`.
 template <class M>
 MethodRun runMethod(const M& m, int method, bool entering, float noise) {
-    testhost::ScriptedShaderAPI api;
-    api.setLightSamples({testhost::LightSpec{unit(0.2f, 0.1f, 1), 1, Vec3f{1, 1, 1}}});
-    api.ambientLight = Vec3f{0.1f, 0.2f, 0.3f};
-    api.randoms = {0.7f, 0.3f, 0.6f, 0.2f};
-    api.transmissionTrace = Vec4f{0.5f, 0.4f, 0.3f, 1};
-    api.glossyReflection = Vec4f{0.2f, 0.3f, 0.4f, 1};
-    api.noise = [noise](const Vec4f&) { return noise; };
-    ShadeState s = variantState(entering);
-    if (method == kShade) m.shade(&api, s);
-    if (method == kTransmission) m.transmission(&api, s);
-    if (method == kTransfer) m.transfer(&api, s);
-    if (method == kSample) m.sample(&api, s);
-    return MethodRun{api.ops(), api.log, s};
-}
-
-inline std::vector<std::string> without(std::vector<std::string> ops, const std::string& op) {
-    std::vector<std::string> r;
-    for (const std::string& o : ops)
-        if (o != op) r.push_back(o);
-    return r;
+    const test::MethodRun r = test::runWardMethod(m, method, variantState(entering),
+                                                  [noise](const Vec4f&) { return noise; });
+    return MethodRun{r.ops(), r.log, r.state};
 }
 
 inline int countOf(const std::vector<std::string>& ops, const std::string& op) {
@@ -108,23 +95,17 @@ inline int countOf(const std::vector<std::string>& ops, const std::string& op) {
 }
 
 // Every method on entering and leaving hits gives the same record in both, and the same host
-// calls apart from the graph's noise reads. Returns the graph's getNoise4 count per method of
-// `a`, entering first.
+// calls with their arguments apart from the graph's noise reads. Returns the graph's getNoise4
+// count per method of `a`, entering first.
 template <class A, class B>
 std::vector<int> expectSameResults(const A& a, const B& b, float noise = 0.5f) {
+    test::Comparison c;
+    c.request = [](bool entering) { return variantState(entering); };
+    c.noise = [noise](const Vec4f&) { return noise; };
+    c.isGraphCall = [](const testhost::ApiCall& call) { return call.op == "getNoise4"; };
     std::vector<int> noiseCalls;
-    for (bool entering : {true, false}) {
-        for (int method = 0; method < 4; ++method) {
-            const MethodRun ra = runMethod(a, method, entering, noise);
-            const MethodRun rb = runMethod(b, method, entering, noise);
-            const std::string where =
-                std::string(kMethodNames[method]) + (entering ? " entering" : " leaving");
-            EXPECT_EQ(without(ra.ops, "getNoise4"), without(rb.ops, "getNoise4")) << where;
-            EXPECT_EQ(countOf(rb.ops, "getNoise4"), 0) << where;
-            EXPECT_TRUE(testhost::changedFields(ra.state, rb.state).empty()) << where;
-            noiseCalls.push_back(countOf(ra.ops, "getNoise4"));
-        }
-    }
+    for (const test::MethodRun& r : test::expectSameAsWard(a, b, c))
+        noiseCalls.push_back(countOf(r.ops(), "getNoise4"));
     return noiseCalls;
 }
 

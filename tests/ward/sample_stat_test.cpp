@@ -7,6 +7,7 @@
 
 #include "support/chi2.h"
 #include "support/sampling_checks.h"
+#include "support/ward_density.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "ward/ward_fixture.h"
 
@@ -20,26 +21,7 @@ const Vec3f kIncident = unit(0.3f, 0.2f, -1);
 constexpr double kAlphaX = 0.3;
 constexpr double kAlphaY = 0.15;
 
-// Solid-angle density of the Ward lobe's reflected direction, typed from the half-vector
-// density exp(-tan^2 (cos^2 phi / ax^2 + sin^2 phi / ay^2)) / (pi ax ay cos^3) over 4 |I.h|.
-double wardDensity(double cosTheta, double phi) {
-    const double s = std::sqrt(std::max(0.0, 1 - cosTheta * cosTheta));
-    const double L[3] = {s * std::cos(phi), s * std::sin(phi), cosTheta};
-    const double I[3] = {static_cast<double>(kIncident.x), static_cast<double>(kIncident.y),
-                         static_cast<double>(kIncident.z)};
-    double h[3] = {L[0] - I[0], L[1] - I[1], L[2] - I[2]};
-    const double l = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
-    for (double& c : h) c /= l;
-    if (h[2] <= 0) return 0.0;
-    const double tan2 = (h[0] * h[0] + h[1] * h[1]) / (h[2] * h[2]);
-    const double r2 = h[0] * h[0] + h[1] * h[1];
-    const double cos2phi = r2 > 0 ? h[0] * h[0] / r2 : 1.0;
-    const double e =
-        std::exp(-tan2 * (cos2phi / (kAlphaX * kAlphaX) + (1 - cos2phi) / (kAlphaY * kAlphaY)));
-    const double ph = e / (M_PI * kAlphaX * kAlphaY * h[2] * h[2] * h[2]);
-    const double ih = std::fabs(I[0] * h[0] + I[1] * h[1] + I[2] * h[2]);
-    return ph / (4 * ih);
-}
+const auto wardDensity = test::wardDensity(kIncident, kAlphaX, kAlphaY);
 
 vexa_quor_Mtl_Ward material() {
     vexa_quor_Mtl_Ward m;
@@ -71,24 +53,18 @@ std::vector<Vec3f> draw(const vexa_quor_Mtl_Ward& m, bool glossyOnly, long attem
 TEST(WardSampleStatistics, GlossyOnlyDirectionsFollowTheWardDensity) {
     const long n = 200000;
     const auto dirs = draw(material(), true, n, SCATTER_REFLECT_SPECULAR);
-    test::Chi2Options o;
-    o.cosMin = 0.0;
-    const test::Chi2Result r = test::chi2Directions(dirs, n, wardDensity, o);
+    const test::Chi2Result r = test::chi2UpperHemisphere(dirs, n, wardDensity);
     EXPECT_GT(r.pValue, 0.001) << r.summary;
 }
 
 TEST(WardSampleStatistics, MixtureDirectionsFollowTheMixtureDensity) {
     const long n = 200000;
     const auto dirs = draw(material(), false, n, SCATTER_REFLECT_GLOSSY);
-    test::Chi2Options o;
-    o.cosMin = 0.0;
-    const auto mixture = [](double c, double phi) {
-        return 0.5 * c / M_PI + 0.5 * wardDensity(c, phi);
-    };
-    const test::Chi2Result r = test::chi2Directions(dirs, n, mixture, o);
+    const auto mixture = test::wardMixtureDensity(kIncident, kAlphaX, kAlphaY, 0.5);
+    const test::Chi2Result r = test::chi2UpperHemisphere(dirs, n, mixture);
     EXPECT_GT(r.pValue, 0.001) << r.summary;
     // The glossy density alone does not fit the mixture.
-    EXPECT_LT(test::chi2Directions(dirs, n, wardDensity, o).pValue, 1e-6);
+    EXPECT_LT(test::chi2UpperHemisphere(dirs, n, wardDensity).pValue, 1e-6);
 }
 
 // A narrow lobe (the default roughness 0.01) leaves the Ward density of almost every diffuse

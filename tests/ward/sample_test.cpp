@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ward_density.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/Textures.h"
 #include "ward/ward_fixture.h"
@@ -20,20 +21,6 @@ using Ops = std::vector<std::string>;
 
 bool finite(const Vec3f& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-// The Ward density of the reflected direction L for incident I (local frame), in double.
-double wardPdf(const Vec3f& In, const Vec3f& L, double ax, double ay) {
-    const double I[3] = {static_cast<double>(In.x), static_cast<double>(In.y),
-                         static_cast<double>(In.z)};
-    double h[3] = {static_cast<double>(L.x) - I[0], static_cast<double>(L.y) - I[1],
-                   static_cast<double>(L.z) - I[2]};
-    const double l = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
-    for (double& c : h) c /= l;
-    const double e =
-        std::exp(-((h[0] / ax) * (h[0] / ax) + (h[1] / ay) * (h[1] / ay)) / (h[2] * h[2]));
-    const double ih = I[0] * h[0] + I[1] * h[1] + I[2] * h[2];
-    return e / (4 * M_PI * ax * ay * (-ih) * h[2] * h[2] * h[2]);
 }
 
 TEST(WardSample, IncidentFromBehindWritesOnlyTheScatterType) {
@@ -235,10 +222,11 @@ TEST(WardSample, GlossyOnlyReportsTheWardLobeAsSpecular) {
     const Vec3f I = s.rayDir;
     const Vec3f L = s.scatterDir;
     EXPECT_NEAR(s.scatterCos, L.z, 1e-7f);
-    EXPECT_NEAR(s.scatterInvPdf, 1.0 / wardPdf(I, L, 0.3, 0.15), 1e-4 / wardPdf(I, L, 0.3, 0.15));
-    // Only the Ward lobe remains in the value.
-    const Vec3f ward = f_ward(&api, s, I, L, Vec3f{0, 0, 0}, Vec3f{0.5f, 0.5f, 0.5f}, 0.3f, 0.15f);
-    EXPECT_NEAR(s.scatterBsdf.x, ward.x, ward.x * 1e-4f);
+    EXPECT_NEAR(s.scatterInvPdf, 1.0 / test::wardLobeDensity(I, L, 0.3, 0.15),
+                1e-4 / test::wardLobeDensity(I, L, 0.3, 0.15));
+    // Only the Ward lobe remains in the value: the specular colour 0.5 times the lobe.
+    const double ward = 0.5 * test::wardLobeValue(I, L, 0.3, 0.15);
+    EXPECT_NEAR(s.scatterBsdf.x, ward, ward * 1e-4);
 }
 
 TEST(WardSample, MixtureProbabilityFollowsTheLobes) {
@@ -251,7 +239,7 @@ TEST(WardSample, MixtureProbabilityFollowsTheLobes) {
     g.rayDir = unit(0.3f, 0.2f, -1);
     glossy.sample(&api, g);
     ASSERT_EQ(g.scatterType, SCATTER_REFLECT_GLOSSY);
-    const double pdf = wardPdf(g.rayDir, g.scatterDir, 0.3, 0.3);
+    const double pdf = test::wardLobeDensity(g.rayDir, g.scatterDir, 0.3, 0.3);
     EXPECT_NEAR(g.scatterInvPdf, 1.0 / pdf, 1e-4 / pdf);
 
     // No specular lobe: every sample is diffuse, q = L.z * INV_PI, value lobeDiffuse * INV_PI.

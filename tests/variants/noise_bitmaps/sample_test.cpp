@@ -1,0 +1,60 @@
+// vexa_quor_Mtl_Ward_aa598cb4: sample and transfer agree on the sampled direction with both
+// graphs on, the frame tilted by the normal graph and the lobes coloured by the diffuse graph.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "variants/noise_bitmaps/aa_fixture.h"
+
+namespace oxa {
+namespace {
+
+using namespace aatest;
+
+TEST(Aa598cb4Transfer, AgreesWithSampleUnderBothGraphs) {
+    testhost::Texture2D tilt1([](const Vec2f& s) { return Vec4f{0.3f * s.x, -0.2f, 1, 1}; });
+    testhost::Texture2D tilt2([](const Vec2f& s) { return Vec4f{-0.1f, 0.4f * s.y, 1, 1}; });
+    testhost::Texture2D colour1 = testhost::Texture2D::constant(Vec4f{0.7f, 0.5f, 0.2f, 1});
+    testhost::Texture2D colour2 = testhost::Texture2D::constant(Vec4f{0.1f, 0.2f, 0.6f, 1});
+    Variant m;
+    configure(m);
+    m.u_transparency = false;
+    m.u_imageFadeEnable = 0;
+    m.u_anisoRotationValue = 0.4f;
+    m.u_normal0Amount = 0.1f;
+    m.u_normal1Amount = 0.05f;
+    bothGraphs(m, 0.0f, 1.0f, tilt1, tilt2, colour1, colour2);
+
+    Variant flat;
+    flat.copy(&m);
+    flat.u_normal0MapEnable = false;
+    flat.u_normal1MapEnable = false;
+
+    testhost::ScriptedShaderAPI api;
+    api.noise = [](const Vec4f& p) { return 0.5f + 0.05f * p.x; };
+    int compared = 0;
+    bool tilted = false;
+    for (int i = 0; i < 400; ++i) {
+        ShadeState s = varianttest::variantState();
+        s.rayDir = varianttest::unit(0.3f, 0.2f, -1);
+        m.sample(&api, s);
+        if (s.scatterType == SCATTER_INVALID) continue;
+        ShadeState t = s;
+        m.transfer(&api, t);
+        const float tol = 1e-4f * std::max(1.0f, s.scatterBsdf.x);
+        EXPECT_NEAR(s.scatterBsdf.x, t.scatterBsdf.x, tol) << i;
+        EXPECT_NEAR(s.scatterBsdf.y, t.scatterBsdf.y, tol) << i;
+        EXPECT_NEAR(s.scatterBsdf.z, t.scatterBsdf.z, tol) << i;
+        EXPECT_EQ(s.scatterCos, t.scatterCos) << i;
+        ++compared;
+        // The normal graph did tilt the frame: without it the same direction scatters otherwise.
+        ShadeState u = s;
+        flat.transfer(&api, u);
+        tilted = tilted || u.scatterBsdf.x != t.scatterBsdf.x;
+    }
+    EXPECT_GT(compared, 200);
+    EXPECT_TRUE(tilted);
+}
+
+}  // namespace
+}  // namespace oxa
