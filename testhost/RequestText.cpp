@@ -58,11 +58,10 @@ void printRequest(std::FILE* out, const ClassLayout& layout, const Request& req)
     std::fprintf(out, "  ShadeState inputs:\n");
     for (const FieldRange& f : shadeStateFields()) {
         bool poisoned = true;
-        for (std::size_t i = 0; i < f.size; ++i)
-            poisoned = poisoned && s[f.offset + i] == kPoison;
+        for (std::size_t i = 0; i < f.size; ++i) poisoned = poisoned && s[f.offset + i] == kPoison;
         if (poisoned) continue;
         std::fprintf(out, "    %-18s %s\n", f.name,
-                    fieldText(s + f.offset, f.size, fieldType(f.name)).c_str());
+                     fieldText(s + f.offset, f.size, fieldType(f.name)).c_str());
     }
     std::fprintf(out, "  parameters:\n");
     for (const ParamSlot& p : layout.params) {
@@ -89,7 +88,7 @@ void printRequest(std::FILE* out, const ClassLayout& layout, const Request& req)
     for (int i = 0; i < req.lightCount; ++i) {
         const LightSample& l = req.lights[i];
         std::fprintf(
-            out,            "    %d: direction %s weight %s radiance %s kind %d\n", i,
+            out, "    %d: direction %s weight %s radiance %s kind %d\n", i,
             fieldText(reinterpret_cast<const unsigned char*>(&l.direction), 12, FieldType::Float)
                 .c_str(),
             floatText(bitsOf(l.weight)).c_str(),

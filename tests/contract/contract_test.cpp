@@ -31,12 +31,12 @@ using testhost::ClassContract;
 using testhost::ClassEntry;
 using testhost::contractOf;
 using testhost::MethodOutputs;
-using testhost::VertexPlace;
 using testhost::ParamKind;
 using testhost::RecordingManager;
 using testhost::Registration;
 using testhost::ShaderKind;
 using testhost::ShaderPtr;
+using testhost::VertexPlace;
 
 using Method = testhost::ShadingMethod;
 
