@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "testhost/ByteSource.h"
 #include "testhost/Contracts.h"
 #include "testhost/Loader.h"
 #include "testhost/RecordingManager.h"
@@ -20,13 +21,15 @@ namespace fuzz {
 
 // What the library leaves to the host in tame mode, each with the README host note that
 // documents it. Either the tame host keeps it (`keep` adjusts the decoded request, as a careful
-// host sets its parameters) or the output named is allowed to be non-finite.
+// host sets its parameters), or, for the requests where `applies` holds, the outputs named may
+// be non-finite: the library documents them as the host's matter.
 struct HostPrecondition {
     const char* className;
-    const char* method;  // null: every method
-    const char* output;  // the output allowed to be non-finite; null when `keep` keeps it instead
-    const char* readmeNote;
+    const char* method;                // null: every method
+    std::vector<std::string> outputs;  // the outputs excused where `applies` holds
+    const char* readmeNote;            // the host note of the README, in short
     void (*keep)(const testhost::ClassLayout& layout, testhost::Request& request);
+    bool (*applies)(const testhost::ClassLayout& layout, const testhost::Request& request);
 };
 const std::vector<HostPrecondition>& hostPreconditions();
 
@@ -44,6 +47,11 @@ public:
     // Decodes the bytes and shades the request. On a fault, prints what broke and the request to
     // stderr. A crash, sanitizer report or hang is the sanitizers' and the fuzzer's to catch.
     Fault run(const std::uint8_t* data, std::size_t size);
+    // The same, the request decoded from any byte source.
+    Fault run(testhost::ByteSource& bytes);
+
+    // Prints the request of the last call to stderr.
+    void printLastRequest() const { printRequest(request_); }
 
     const std::string& className() const { return entry_.name; }
     testhost::GenMode mode() const { return mode_; }
@@ -69,6 +77,7 @@ private:
     std::vector<std::vector<std::string>> outputs_;  // per declared method
     std::unique_ptr<testhost::EventLog> log_;
     testhost::Request request_;
+    std::vector<unsigned char> instanceBefore_;
     std::vector<long long> calls_;
 };
 
