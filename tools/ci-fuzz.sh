@@ -19,18 +19,22 @@ cmake --build --preset fuzz
 classes=${FUZZ_CLASSES:-$(sed -n 's/^OXA_CLASS(\([A-Za-z0-9_]*\),.*/\1/p' src/frame/shader_classes.def)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Failing inputs are kept here, beside the build.
+findings=build-fuzz/findings
+rm -rf "$findings"
+mkdir -p "$findings"
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=0:allocator_may_return_null=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # One fuzzer: new inputs go to a scratch corpus, the checked-in seeds are read only; a failing
-# input is written to $work/MODE-CLASS-*.
+# input is written to $findings/MODE-CLASS-*.
 fuzz_one() {
   local mode=$1 class=$2
   mkdir -p "$work/corpus/$mode/$class"
   if OXA_FUZZ_CLASS=$class OXA_FUZZ_MODE=$mode build-fuzz/tools/oxa_fuzz \
       "$work/corpus/$mode/$class" "tests/fuzz/corpus/$class" \
       -max_total_time="$seconds" -timeout=5 -max_len=16384 -rss_limit_mb=2048 \
-      -artifact_prefix="$work/$mode-$class-" -print_final_stats=1 \
+      -artifact_prefix="$findings/$mode-$class-" -print_final_stats=1 \
       >"$work/$mode-$class.log" 2>&1; then
     echo "fuzz $mode $class: $(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$mode-$class.log") calls, nothing found"
   else
@@ -39,7 +43,7 @@ fuzz_one() {
   fi
 }
 export -f fuzz_one
-export work seconds
+export work seconds findings
 
 status=0
 for mode in hostile tame; do
@@ -53,10 +57,8 @@ if [ $status -ne 0 ]; then
       grep -E "^fuzz:|ERROR|SUMMARY|runtime error|Test unit written|timeout" "$log" | head -40
     fi
   done
-  echo "fuzz: a failing input is left as MODE-CLASS-crash-* (or timeout-*) in the fuzzer's output"
-  echo "above; minimise it (oxa_fuzz -minimize_crash=1 -runs=10000 FILE, with OXA_FUZZ_CLASS and"
-  echo "OXA_FUZZ_MODE set), mend the fault and check the input in as"
-  echo "tests/fuzz/regressions/MODE/CLASS/NAME (see the README)."
+  echo "fuzz: the failing inputs are in $findings (MODE-CLASS-crash-*, -timeout-*, -oom-*); see the"
+  echo "README's fuzzing section for replaying, minimising and checking them in."
   exit 1
 fi
 
