@@ -72,6 +72,16 @@ void keepToneMappingGroup(const ClassLayout& layout, Request& r) {
     atLeast("u_cam_focalDistance", ParamKind::Float, 1, 0.25f);
 }
 
+// The thin glass divides its reflectance by "u_level" unguarded: a host keeps it positive.
+void keepLevelPositive(const ClassLayout& layout, Request& r) {
+    auto* at = const_cast<unsigned char*>(valueOf(layout, r, "u_level", ParamKind::Float));
+    if (at == nullptr) return;
+    float v;
+    std::memcpy(&v, at, sizeof v);
+    if (!(v > 0.0f)) v = 1.0f;  // the default
+    std::memcpy(at, &v, sizeof v);
+}
+
 // The pearl term raises the viewing cosine (-rayDir).normal to a non-integer power: a hit seen
 // from behind makes it not a number.
 bool pearlSeenFromBehind(const ClassLayout& layout, const Request& r) {
@@ -109,6 +119,14 @@ const std::vector<HostPrecondition>& hostPreconditions() {
          "\"u_tm_whiteColor\" component and the image size as they are: a host sets that group "
          "and the camera group before it enables the mapping",
          keepToneMappingGroup,
+         nullptr},
+        // Kept: the level is a divisor the host must keep positive.
+        {"vexa_quor_Mtl_Glazing",
+         nullptr,
+         {},
+         "vexa_quor_Mtl_Glazing divides \"u_reflectance\" squared by \"u_level\" unguarded: a host "
+         "keeps \"u_level\" positive",
+         keepLevelPositive,
          nullptr},
         // Excused: a back-facing hit is a request a sound host sends.
         {"vexa_quor_Mtl_MetallicPaint",
