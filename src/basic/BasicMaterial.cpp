@@ -2,6 +2,8 @@
 // ambient and indirect light, environment map, culling and opacity).
 #include "basic/BasicMaterial.h"
 
+#include "library/clamps.h"
+
 namespace oxa {
 
 namespace {
@@ -40,18 +42,18 @@ BasicMaterial::Lobe BasicMaterial::chooseLobe(IShaderAPI* api, ShadeState& state
         return Lobe::Dropped;
     }
     const float r = api->getRandom1();
-    const float p = 1.0f - basic::clampPositiveToUnit(opacityOf(state, map));
+    const float p = 1.0f - clampUnitNanToZero(opacityOf(state, map));
     if (p > r) {
         state.discarded = true;
         return Lobe::Dropped;
     }
-    const float b = basic::clampPositiveToUnit(reflection_blend);
+    const float b = clampUnitNanToZero(reflection_blend);
     if (p + b * (1.0f - p) > r) return Lobe::Mirror;
     return Lobe::Diffuse;
 }
 
 void BasicMaterial::shade(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     if (basic::cutAwayInShade(*this, state)) return;
     const Vec3f& P = state.position;
     const Vec3f N = state.normal;  // the light query gets a copy
@@ -106,7 +108,7 @@ void BasicMaterial::shade(IShaderAPI* api, ShadeState& state) const {
 }
 
 void BasicMaterial::sample(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     basic::DiffuseMapRead map = basic::diffuseMapOf(*this, state);
     switch (chooseLobe(api, state, map)) {
         case Lobe::Dropped:
@@ -142,7 +144,7 @@ void BasicMaterial::sample(IShaderAPI* api, ShadeState& state) const {
 }
 
 void BasicMaterial::transfer(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     basic::DiffuseMapRead map = basic::diffuseMapOf(*this, state);
     switch (chooseLobe(api, state, map)) {
         case Lobe::Dropped:
@@ -160,7 +162,7 @@ void BasicMaterial::transfer(IShaderAPI* api, ShadeState& state) const {
 }
 
 void BasicMaterial::transmission(IShaderAPI*, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     basic::writeTransmission(
         *this, state, [this, &state](basic::DiffuseMapRead& map) { return opacityOf(state, map); });
 }

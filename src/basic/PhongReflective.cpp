@@ -5,7 +5,7 @@
 namespace oxa {
 
 void PhongReflective::shade(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     const Vec3f& N = state.normal;
     const Vec3f& I = state.rayDir;
 
@@ -36,7 +36,7 @@ void PhongReflective::shade(IShaderAPI* api, ShadeState& state) const {
 
 // Only the clipping test: the filter stays as the host preset it.
 void PhongReflective::transmission(IShaderAPI*, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
 }
 
 }  // namespace oxa

@@ -33,7 +33,7 @@ bool SolidEffect::dropped(IShaderAPI* api, ShadeState& state, basic::DiffuseMapR
 }
 
 void SolidEffect::shade(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     if (basic::cutAwayInShade(*this, state)) return;
     basic::DiffuseMapRead map = basic::diffuseMapOf(*this, state);
     const Vec3f col = basic::mapOver(*this, map, diffuse);
@@ -43,13 +43,13 @@ void SolidEffect::shade(IShaderAPI* api, ShadeState& state) const {
 }
 
 void SolidEffect::transmission(IShaderAPI*, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     basic::writeTransmission(*this, state,
                              [this](basic::DiffuseMapRead& map) { return opacityOf(map); });
 }
 
 void SolidEffect::sample(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     basic::DiffuseMapRead map = basic::diffuseMapOf(*this, state);
     if (dropped(api, state, map)) return;
     if (!state.reflectLobes[DIFFUSE]) {
@@ -68,7 +68,7 @@ void SolidEffect::sample(IShaderAPI* api, ShadeState& state) const {
 }
 
 void SolidEffect::transfer(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     basic::DiffuseMapRead map = basic::diffuseMapOf(*this, state);
     if (dropped(api, state, map)) return;
     const Vec3f col = basic::mapOver(*this, map, diffuse);

@@ -4,27 +4,27 @@
 
 #include <cmath>
 
+#include "library/clamps.h"
+
 namespace oxa {
 
 namespace {
 
-// The vertex alpha's clamp is the complement of the colour's: a value that is not a number is
-// not below 0 and loses against 1, so it counts as opaque.
+// The vertex alpha's clamp is the complement of the colour's: a value that is not a number
+// counts as opaque.
 float vertexAlphaOf(const ShadeState& state) {
     const float a = basic::vertexColorOf(state).w;
-    // Comparisons rather than fmin, so a signalling NaN counts as opaque too, whatever the
-    // compiler makes of fmin.
-    return !(a < 0.0f) ? (a < 1.0f ? a : 1.0f) : 0.0f;
+    return clampUnitNanToOne(a);
 }
 
 }  // namespace
 
 void VertexColorEffect::shade(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     if (basic::cutAwayInShade(*this, state)) return;
     const Vec4f vc = basic::vertexColorOf(state);
-    const Vec3f clamped{basic::clampPositiveToUnit(vc.x), basic::clampPositiveToUnit(vc.y),
-                        basic::clampPositiveToUnit(vc.z)};
+    const Vec3f clamped{clampUnitNanToZero(vc.x), clampUnitNanToZero(vc.y),
+                        clampUnitNanToZero(vc.z)};
     basic::DiffuseMapRead map = basic::diffuseMapOf(*this, state);
     const Vec3f col = basic::mapOver(*this, map, clamped);
     const float alpha = (vertexAlphaOf(state) * opacity) * basic::mapAlphaOf(*this, map);
@@ -33,7 +33,7 @@ void VertexColorEffect::shade(IShaderAPI* api, ShadeState& state) const {
 }
 
 void VertexColorEffect::transmission(IShaderAPI*, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     basic::writeTransmission(*this, state, [this, &state](basic::DiffuseMapRead& map) {
         return (opacity * vertexAlphaOf(state)) * basic::mapAlphaOf(*this, map);
     });

@@ -33,9 +33,6 @@ inline Vec4f vertexColorOf(const ShadeState& s) { return s.vertexVec4f(kVertexCo
 inline bool isBlack(const Vec3f& c) { return c.x == 0.0f && c.y == 0.0f && c.z == 0.0f; }
 inline Vec3f rgbOf(const Vec4f& c) { return Vec3f{c.x, c.y, c.z}; }
 
-// A value above 0 capped at 1; anything else, a value that is not a number included, is 0.
-inline float clampPositiveToUnit(float x) { return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f; }
-
 // (u, v, 0, 1) times the clip transform must land in the unit square, bounds included. The zero
 // product stays in the sum: against an infinite element it is not a number and rejects the hit.
 inline bool insideUvClip(const Vec2f& uv, const Mat4f& m) {

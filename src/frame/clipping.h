@@ -11,11 +11,12 @@ namespace oxa {
 // and the caller returns at once.
 bool globalClippingTest(const TextureSampler1D& map, bool enable, ShadeState& state);
 
-}  // namespace oxa
+// The test over a material's own clipping parameters. Every material operation opens with
+//     if (clippedAway(*this, state)) return;
+template <class Material>
+bool clippedAway(const Material& material, ShadeState& state) {
+    return globalClippingTest(material.u_globalClippingMap, material.u_globalClippingMapEnable,
+                              state);
+}
 
-// The form every material operation starts with.
-#define OXA_CLIPPING_TEST(state)                                                                \
-    do {                                                                                        \
-        if (::oxa::globalClippingTest(u_globalClippingMap, u_globalClippingMapEnable, (state))) \
-            return;                                                                             \
-    } while (0)
+}  // namespace oxa

@@ -3,15 +3,11 @@
 
 #include <cmath>
 
+#include "library/physical_inputs.h"
 #include "library/texture_lookup.h"
 #include "runtime/runtime.h"
 
 namespace oxa {
-
-namespace {
-// The physically based materials place "uv" at this offset of the vertex-input block.
-constexpr int kUvOffset = 24;
-}  // namespace
 
 Vec3f f_basisToWorld(IShaderAPI* /*api*/, const ShadeState& /*state*/, const Frame& frame,
                      Vec3f localVector) {
@@ -55,7 +51,7 @@ void f_anisoRotateFrame(IShaderAPI* api, const ShadeState& state, Frame& frame, 
                         const Mat3f& rotationTransform, float rotationAmount) {
     float a = rotationValue;
     if (rotationMapEnable) {
-        const Vec2f uv = state.vertexVec2f(kUvOffset);
+        const Vec2f uv = physical::uvOf(state);
         a = f_lookupTexture2D(api, state, uv, rotationMap, rotationTransform).x * rotationAmount;
     }
     if (a == 0.0f) return;

@@ -1,12 +1,39 @@
-// Tangent-frame routines: frame-local to frame space, re-orthonormalisation about N, and the
-// anisotropy rotation about N. A frame is T, B, N in elements 0 to 2; the count is never touched.
+// Tangent-frame routines: frame-local to frame space and back, re-orthonormalisation about N,
+// the anisotropy rotation about N, and the 3 x 3 part of a transform that turns the vertex
+// tangent. A frame is T, B, N in elements 0 to 2; the count is never touched.
 #pragma once
 
 #include "host/IShaderAPI.h"
 #include "host/ShadeState.h"
+#include "library/clamps.h"
+#include "runtime/runtime.h"
 #include "runtime/types.h"
 
 namespace oxa {
+
+// The upper-left 3 x 3 of a Mat4f.
+inline Mat3f upperLeft3x3(const Mat4f& m) {
+    Mat3f r;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) r[3 * row + col] = m[4 * row + col];
+    return r;
+}
+
+// A direction in a frame: each dot product with T, B, N clamped to [-1, 1], then normalised.
+inline Vec3f toFrameLocal(const Frame& frame, const Vec3f& v) {
+    return sl_lib_normalize(Vec3f{clampSignedNanPasses(dot(v, frame[0])),
+                                  clampSignedNanPasses(dot(v, frame[1])),
+                                  clampSignedNanPasses(dot(v, frame[2]))});
+}
+
+// (x T + y B) + z N of a frame, x term first.
+inline Vec3f fromFrameLocal(const Frame& frame, const Vec3f& l) {
+    const Vec3f& T = frame[0];
+    const Vec3f& B = frame[1];
+    const Vec3f& N = frame[2];
+    return Vec3f{(l.x * T.x + l.y * B.x) + l.z * N.x, (l.x * T.y + l.y * B.y) + l.z * N.y,
+                 (l.x * T.z + l.y * B.z) + l.z * N.z};
+}
 
 // x*T + y*B + z*N of `localVector` = (x, y, z), nothing normalised. `api`, `state` not read.
 Vec3f f_basisToWorld(IShaderAPI* api, const ShadeState& state, const Frame& frame,

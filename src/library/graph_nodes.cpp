@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "library/clamps.h"
+
 namespace oxa {
 
 Vec4f f_UnifiedBitmap(IShaderAPI* /*api*/, const ShadeState& /*state*/, Vec2f uv, Vec3f /*point*/,
@@ -95,15 +97,15 @@ bool everyNth(float index, int n) {
     return truncatesToZero(index - nf * floorf(index / nf)) && (n == 1 || index != 1.0f);
 }
 
-float tileStep(float x) { return x > 0.0f ? std::min(1.0f, x) : 0.0f; }
-
 // Brick share of one cell coordinate: the joint takes g at each end, with linear edges fw wide.
 float tilePulse(float fraction, float g, float fw) {
     if (fw >= 1.0f) return 1.0f - 2.0f * g;
     const float a = g - fw;
     const float b = (1.0f - g) - fw;
-    const float rise = std::max(std::max(tileStep((fraction - a) / (g - a)), 1.0f - g / fw), 0.0f);
-    const float fall = std::min(2.0f * g / fw, tileStep((fraction - b) / ((1.0f - g) - b)));
+    const float rise =
+        std::max(std::max(clampUnitNanToZero((fraction - a) / (g - a)), 1.0f - g / fw), 0.0f);
+    const float fall =
+        std::min(2.0f * g / fw, clampUnitNanToZero((fraction - b) / ((1.0f - g) - b)));
     return std::min(1.0f, rise) - fall;
 }
 
@@ -136,7 +138,7 @@ float f_TileFactor(IShaderAPI* api, const ShadeState& /*state*/, float u, float 
         }
     }
 
-    // 5.
+    // 5. Cells across one unit of u, the count at which the column index wraps.
     const float cols = 1.0f / W;
 
     // 6. Edge roughness: two noise reads, made even when the roughness is 0.

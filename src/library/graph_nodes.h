@@ -65,21 +65,43 @@
     P(bool, prefix##_repeatY, )
 // clang-format on
 
-// A node evaluated from the fields of its group in `obj`.
-#define OXA_UNIFIED_BITMAP_NODE(api, state, uv, point, obj, prefix)                              \
-    ::oxa::f_UnifiedBitmap(api, state, uv, point, (obj).prefix##_amount, (obj).prefix##_texture, \
-                           (obj).prefix##_gain, (obj).prefix##_isCube, (obj).prefix##_xform)
+// The fields of a node group as a node reads them: references into the class that holds the
+// group, gathered from its pasted member names. The Noise fields are those every Noise node has;
+// the colour slots of OXA_NOISE_PARAMS are passed on their own.
+// clang-format off
+#define OXA_UNIFIED_BITMAP_FIELDS(obj, prefix)                                                \
+    ::oxa::UnifiedBitmapFields{(obj).prefix##_xform, (obj).prefix##_texture,                  \
+                               (obj).prefix##_amount, (obj).prefix##_isCube,                  \
+                               (obj).prefix##_gain}
 
-// A Noise node mixing `color1` and `color2` (its own colour fields or its children's colours).
-#define OXA_NOISE_NODE(api, state, uv, point, color1, color2, obj, prefix)          \
-    ::oxa::f_Noise(api, state, uv, point, color1, color2, (obj).prefix##_levels,    \
-                   (obj).prefix##_phase, (obj).prefix##_xform, (obj).prefix##_size, \
-                   (obj).prefix##_thresholdHigh, (obj).prefix##_thresholdLow, (obj).prefix##_type)
+#define OXA_NOISE_FIELDS(obj, prefix)                                                         \
+    ::oxa::NoiseFields{(obj).prefix##_xform, (obj).prefix##_type, (obj).prefix##_size,        \
+                       (obj).prefix##_thresholdLow, (obj).prefix##_thresholdHigh,             \
+                       (obj).prefix##_levels, (obj).prefix##_phase}
+// clang-format on
 
 namespace oxa {
 
 // "holes" at which every tile is a hole.
 constexpr int TILE_HOLES_ALL = 100;
+
+struct UnifiedBitmapFields {
+    const Mat4f& xform;
+    const TextureSampler2D& texture;
+    const float& amount;
+    const bool& isCube;
+    const Vec3f& gain;
+};
+
+struct NoiseFields {
+    const Mat4f& xform;
+    const int& type;
+    const float& size;
+    const float& thresholdLow;
+    const float& thresholdHigh;
+    const float& levels;
+    const float& phase;
+};
 
 // The bitmap node: the texel at the first two components of (u, v, 1, 1) times `xform`, its
 // rgb times `amount` and then `gain`, its alpha as read. An unbound texture gives (0, 0, 0, 1).
@@ -110,5 +132,21 @@ float f_TileFactor(IShaderAPI* api, const ShadeState& state, float u, float v, f
                    float horizontalCount, float horizontalGap, float lineShift, int perColumn,
                    int perRow, int randomSeed, float randomShift, bool repeatX, bool repeatY,
                    bool useColumnEdit, bool useRowEdit, float verticalCount, float verticalGap);
+
+// The bitmap node of a group.
+inline Vec4f unifiedBitmapNode(IShaderAPI* api, const ShadeState& state, const Vec2f& uv,
+                               const Vec3f& point, const UnifiedBitmapFields& node) {
+    return f_UnifiedBitmap(api, state, uv, point, node.amount, node.texture, node.gain, node.isCube,
+                           node.xform);
+}
+
+// The noise node of a group, mixing `color1` and `color2` (its own colour fields or its
+// children's colours).
+inline Vec4f noiseNode(IShaderAPI* api, const ShadeState& state, const Vec2f& uv,
+                       const Vec3f& point, const Vec4f& color1, const Vec4f& color2,
+                       const NoiseFields& node) {
+    return f_Noise(api, state, uv, point, color1, color2, node.levels, node.phase, node.xform,
+                   node.size, node.thresholdHigh, node.thresholdLow, node.type);
+}
 
 }  // namespace oxa

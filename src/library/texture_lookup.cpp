@@ -5,7 +5,8 @@ namespace oxa {
 
 Vec3f f_lookupTexture2D(IShaderAPI* /*api*/, const ShadeState& /*state*/, Vec2f uv,
                         const TextureSampler2D& map, const Mat3f& transform) {
-    // Only the first two components of (u, v, 1) * transform are needed.
+    // mapCoordinate(uv, transform), written out: the operand order the compiler gives this form
+    // decides which payload a coordinate that is not a number carries to the host.
     const Vec2f st{uv.x * transform[0] + uv.y * transform[3] + transform[6],
                    uv.x * transform[1] + uv.y * transform[4] + transform[7]};
     const Vec4f c = lookupSampler(map, st);

@@ -1,9 +1,14 @@
-// The anisotropic Ward lobe plus a Lambert term, and its importance sampling, in frame-local
-// coordinates (z along N). I points towards the surface (I.z < 0 from the side N faces), L away.
+// The anisotropic Ward lobe plus a Lambert term, its importance sampling, and the pieces of the
+// mixture samplers that draw a cosine-distributed direction instead, in frame-local coordinates
+// (z along N). I points towards the surface (I.z < 0 from the side N faces), L away.
 #pragma once
+
+#include <cmath>
 
 #include "host/IShaderAPI.h"
 #include "host/ShadeState.h"
+#include "runtime/constants.h"
+#include "runtime/runtime.h"
 #include "runtime/types.h"
 
 namespace oxa {
@@ -11,6 +16,11 @@ namespace oxa {
 // Every float below this makes expf round to 0 (e^x below half the smallest subnormal); from it
 // on expf is not 0.
 constexpr float kExpfRoundsToZero = -0x1.9fe368p6f;
+
+// The Ward formulas divide by both widths: a width that is not greater than 0, or not a number
+// (a zero roughness or anisotropy, an enabled but unbound or black map), is raised to the
+// smallest width the material uses. Every positive width passes unchanged.
+inline float positiveWidth(float a) { return a > 0.0f ? a : 1e-4f; }
 
 // Scattering function for incident I and outgoing L: diffuse*INV_PI plus the Ward lobe of
 // widths alphaX (along T) and alphaY (along B), or (0, 0, 0) for degenerate or grazing geometry,
@@ -28,5 +38,56 @@ Vec3f f_ward(IShaderAPI* api, const ShadeState& state, Vec3f incident, Vec3f toL
 void f_ward_sample_glossy_lobe(IShaderAPI* api, const ShadeState& state, Vec3f incident,
                                Vec3f diffuse, Vec3f specular, float alphaX, float alphaY,
                                Vec2f random, Vec3f& value, Vec3f& sampledDir, float& pdf);
+
+// The concentric mapping of the unit square onto the unit disk, pulled in by 1e-6, lifted to
+// the hemisphere: a cosine-distributed local direction.
+inline Vec3f concentricDiskDirection(const Vec2f& u) {
+    constexpr float kQuarterPi = 0.78539824f;
+    const float a = 2.0f * u.x - 1.0f;
+    const float b = 2.0f * u.y - 1.0f;
+    float r;
+    float phi;
+    if (a > -b) {
+        if (a > b) {
+            r = a;
+            phi = kQuarterPi * (b / a);
+        } else {
+            r = b;
+            phi = kQuarterPi * (2.0f - a / b);
+        }
+    } else if (b > a) {
+        r = -a;
+        phi = kQuarterPi * (4.0f + b / a);
+    } else {
+        r = -b;
+        phi = b == 0.0f ? 0.0f : kQuarterPi * (6.0f - a / b);
+    }
+    r = r - 1e-6f;
+    return Vec3f{r * cosf(phi), r * sinf(phi), sqrtf(1.0f - r * r)};
+}
+
+// Evaluates the mixture's BSDF and the Ward density for a diffuse-branch direction L. False
+// when the branch fails.
+inline bool diffuseBranchValue(const Vec3f& localIncident, const Vec3f& L, const Vec3f& lobeDiffuse,
+                               const Vec3f& lobeSpecular, float ax, float ay, Vec3f& value,
+                               float& pdf) {
+    const Vec3f hv{L.x - localIncident.x, L.y - localIncident.y, L.z - localIncident.z};
+    const Vec3f h = sl_lib_normalize(hv);
+    if (h.x == 0.0f && h.y == 0.0f && h.z == 0.0f) return false;
+    if (fabsf(h.z) < 0.0001f || fabsf(localIncident.z) < 0.0001f || L.z <= 0.0f ||
+        localIncident.z > 0.0f)
+        return false;
+    const float ex = h.x / ax;
+    const float ey = h.y / ay;
+    const float e = expf(-(ex * ex + ey * ey) / (h.z * h.z));
+    constexpr float kFourPi = 12.566372f;
+    const float lobe = (kFourPi * ax) * ay;
+    const float denom = lobe * sqrtf(-localIncident.z * L.z);
+    value = Vec3f{(lobeSpecular.x * e) / denom + lobeDiffuse.x * INV_PI,
+                  (lobeSpecular.y * e) / denom + lobeDiffuse.y * INV_PI,
+                  (lobeSpecular.z * e) / denom + lobeDiffuse.z * INV_PI};
+    pdf = e / ((lobe * -dot(localIncident, h)) * ((h.z * h.z) * h.z));
+    return true;
+}
 
 }  // namespace oxa

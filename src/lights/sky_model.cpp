@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "library/clamps.h"
 #include "runtime/constants.h"
 #include "runtime/runtime.h"
 
@@ -32,7 +33,7 @@ float cubic(float a3, float a2, float a1, float a0, float t, float t2, float t3)
 Vec4f skyColor(Vec3f S, Vec3f V, float T) {
     // Sun zenith angle and the zenith luminance. The 1000 scales the tangent term alone. The
     // sun vector may come unnormalised: its z is clamped into the cosine's range for the angle.
-    const float thetaS = acosf(clampSigned(S.z));
+    const float thetaS = acosf(clampSignedNanPasses(S.z));
     const float chi = (T / -120.0f + 0.44444445f) * (thetaS * -2.0f + PI);
     const float Yz = 1000.0f * (4.0453f * T - 4.971f) * tanf(chi) - 0.2155f * T + 2.4192f;
 
@@ -91,7 +92,7 @@ Vec4f skyColor(Vec3f S, Vec3f V, float T) {
 Vec3f sunTransmittance(Vec3f S, float T) {
     if (S.z <= 0.0f) return Vec3f{0.0f, 0.0f, 0.0f};
     // Relative air mass from the sun's elevation in degrees.
-    const float theta = acosf(clampSigned(S.z));
+    const float theta = acosf(clampSignedNanPasses(S.z));
     const float a = theta * 180.0f / -PI + 93.885f;
     const float m = 1.0f / (S.z + 0.15f * powf(a, -1.253f));
     const float beta = 0.04608f * T - 0.04586f;

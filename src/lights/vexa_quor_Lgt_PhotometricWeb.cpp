@@ -3,19 +3,14 @@
 // image.
 #include "lights/vexa_quor_Lgt_PhotometricWeb.h"
 
+#include "library/clamps.h"
+
 namespace oxa {
 
 namespace {
 
 // Its own decimal, not derived from PI.
 constexpr float INV_TWO_PI = 0.1591549f;
-
-// To [-1, 1]; not a number becomes -1.
-float clampLocal(float c) {
-    if (!(c >= -1.0f)) return -1.0f;
-    if (c > 1.0f) return 1.0f;
-    return c;
-}
 
 // Turns (p, q) by theta. sinf(PI) is not 0 in single precision, so a turn by PI is not an exact
 // sign change, and the terms stay in this order.
@@ -45,8 +40,9 @@ vexa_quor_Lgt_PhotometricWeb::WebFrame vexa_quor_Lgt_PhotometricWeb::webFrame(co
 Vec2f vexa_quor_Lgt_PhotometricWeb::webMapUv(const Vec3f& D, const WebFrame& frame,
                                              const Mat4f& matrix, int type, float span) {
     // Local direction, clamped and normalised.
-    const Vec3f w = sl_lib_normalize(Vec3f{
-        clampLocal(dot(D, frame.e1)), clampLocal(dot(D, frame.e2)), clampLocal(dot(D, frame.e3))});
+    const Vec3f w = sl_lib_normalize(Vec3f{clampSignedNanToMinusOne(dot(D, frame.e1)),
+                                           clampSignedNanToMinusOne(dot(D, frame.e2)),
+                                           clampSignedNanToMinusOne(dot(D, frame.e3))});
     // The matrix; only z is clamped, and not a number becomes 1 there.
     const Vec4f r = Vec4f{w.x, w.y, w.z, 0.0f} * matrix;
     float x = r.x;
@@ -65,7 +61,7 @@ Vec2f vexa_quor_Lgt_PhotometricWeb::webMapUv(const Vec3f& D, const WebFrame& fra
         z = -z;
         // The turn of (y, z) can carry z a few parts in 10^7 of |y| past 1, where acosf gives no
         // number; inside [-1, 1] this changes nothing.
-        z = clampSigned(z);
+        z = clampSignedNanPasses(z);
     } else if (type == 3) {
         turn(x, y, PI);
     }

@@ -7,37 +7,20 @@
 
 #include "host/IShaderAPI.h"
 #include "host/ShadeState.h"
+#include "library/clamps.h"
 #include "library/frame_routines.h"
 #include "runtime/constants.h"
 #include "runtime/runtime.h"
 #include "runtime/types.h"
 
-// The vertex inputs both glass materials register, right after their capabilities.
-// clang-format off
-#define OXA_GLASS_VERTEX(V)                                          \
-    V(VERTEX_INPUT_VEC3F, "bitangent", ::oxa::glass::kBitangentInput) \
-    V(VERTEX_INPUT_VEC3F, "tangent", ::oxa::glass::kTangentInput)     \
-    V(VERTEX_INPUT_VEC2F, "uv", ::oxa::glass::kUvInput)
-// clang-format on
-
 namespace oxa {
 namespace glass {
 
-// Offsets of the vertex inputs in the vertex-input block.
-constexpr int kBitangentInput = 0;
-constexpr int kTangentInput = 12;
-constexpr int kUvInput = 24;
-
-// Clamp to [-1, 1] where a value that is not a number becomes -1.
-inline float clampCosine(float x) {
-    if (!(x >= -1.0f)) return -1.0f;
-    return x > 1.0f ? 1.0f : x;
-}
-
 // A direction in the frame: each dot product clamped, then normalised.
 inline Vec3f toLocal(const Frame& frame, const Vec3f& d) {
-    return sl_lib_normalize(Vec3f{clampCosine(dot(d, frame[0])), clampCosine(dot(d, frame[1])),
-                                  clampCosine(dot(d, frame[2]))});
+    return sl_lib_normalize(Vec3f{clampSignedNanToMinusOne(dot(d, frame[0])),
+                                  clampSignedNanToMinusOne(dot(d, frame[1])),
+                                  clampSignedNanToMinusOne(dot(d, frame[2]))});
 }
 
 // The direction towards the viewer in the frame, from the incident direction I.

@@ -250,7 +250,7 @@ Vec4f f_vexa_quor_gradient_ramp_color(IShaderAPI* /*api*/, const ShadeState& /*s
     if (x > 1.0f) x = 1.0f;
     if (!(x > 0.0f)) x = 0.0f;
 
-    // 3.
+    // 3. With its keys switched off the ramp is transparent black.
     if (rampKeysEnabled != 1) return Vec4f{0.0f, 0.0f, 0.0f, 0.0f};
 
     // 4, 5. The segment holding x. The search is bounded by the table, so keys that break the
@@ -265,7 +265,7 @@ Vec4f f_vexa_quor_gradient_ramp_color(IShaderAPI* /*api*/, const ShadeState& /*s
         while (i < 2 && x >= keys[i + 1]) ++i;
     }
 
-    // 6.
+    // 6. The colour of the segment: its lower key for a step ramp, else the linear blend.
     const Vec4f& lo = colours[i];
     if (rampInterpolation == RAMP_STEP) return lo;
     const Vec4f& hi = colours[i + 1];

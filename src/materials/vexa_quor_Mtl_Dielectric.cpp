@@ -10,14 +10,10 @@
 #include "library/xyz_generator.h"
 #include "materials/glass_terms.h"
 #include "runtime/runtime.h"
-#include "ward/ward_curves.h"
-#include "ward/ward_pipeline.h"
 
 namespace oxa {
 
 namespace {
-
-inline Vec2f uvOf(const ShadeState& state) { return state.vertexVec2f(glass::kUvInput); }
 
 // r + g + b of a texel; an unbound map reads (0, 0, 0, 1).
 inline float heightAt(const TextureSampler2D& map, const Vec2f& q) {
@@ -33,7 +29,7 @@ void vexa_quor_Mtl_Dielectric::heightBump(IShaderAPI* api, const ShadeState& sta
                                           const TextureSampler2D& map, const Mat3f& transform,
                                           float amount, float uvScale, bool scaled,
                                           Frame& frame) const {
-    Vec2f q = ward::mapCoordinate(uvOf(state), transform);
+    Vec2f q = mapCoordinate(physical::uvOf(state), transform);
     if (scaled) q = Vec2f{q.x * uvScale, q.y * uvScale};
     // Three reads in this order.
     const float h0 = heightAt(map, q);
@@ -87,7 +83,7 @@ void vexa_quor_Mtl_Dielectric::noiseBump(IShaderAPI* api, const ShadeState& stat
 void vexa_quor_Mtl_Dielectric::f_computeShadingFrame(IShaderAPI* api, const ShadeState& state,
                                                      Vec3f P, Vec3f N, Mat3f M,
                                                      Frame& shadingFrame) const {
-    glass::baseFrame(api, state, state.vertexVec3f(glass::kTangentInput), N, M, shadingFrame);
+    glass::baseFrame(api, state, state.vertexVec3f(physical::kTangentInput), N, M, shadingFrame);
     if (u_normal0MapEnable) {
         heightBump(api, state, u_normal0Map, u_normal0Transform, u_normal0Amount, u_normal0UVScale,
                    true, shadingFrame);
@@ -104,7 +100,7 @@ void vexa_quor_Mtl_Dielectric::f_computeShadingFrame(IShaderAPI* api, const Shad
 
 float vexa_quor_Mtl_Dielectric::roughness(IShaderAPI* api, const ShadeState& state) const {
     if (!u_roughMapEnable) return u_roughValue;
-    return f_lookupTexture2D(api, state, uvOf(state), u_roughMap, u_roughTransform).x *
+    return f_lookupTexture2D(api, state, physical::uvOf(state), u_roughMap, u_roughTransform).x *
            u_roughAmount;
 }
 
@@ -112,7 +108,7 @@ Vec3f vexa_quor_Mtl_Dielectric::pathAbsorption(IShaderAPI* api, const ShadeState
                                                float d) const {
     Vec3f coef = u_absorptionCoef;
     if (u_transmittanceMapEnable) {
-        const Vec3f t = f_lookupTexture2D(api, state, uvOf(state), u_transmittanceMap,
+        const Vec3f t = f_lookupTexture2D(api, state, physical::uvOf(state), u_transmittanceMap,
                                           u_transmittanceTransform);
         const Vec3f m{u_transmittanceAmount * t.x, u_transmittanceAmount * t.y,
                       u_transmittanceAmount * t.z};
@@ -133,7 +129,7 @@ void vexa_quor_Mtl_Dielectric::scatterSetup(IShaderAPI* api, const ShadeState& s
                                             float& r) const {
     frame.count = 3;
     f_computeShadingFrame(api, state, state.position, state.normal,
-                          ward::upperLeft3x3(state.objectToWorld), frame);
+                          upperLeft3x3(state.objectToWorld), frame);
     V = glass::viewOf(frame, state.rayDir);
     F = glass::schlick(u_reflectance, V.z);
     n1 = state.entering ? state.iorIncident : u_ior;
@@ -143,19 +139,16 @@ void vexa_quor_Mtl_Dielectric::scatterSetup(IShaderAPI* api, const ShadeState& s
 
 // ---- Colour computation ------------------------------------------------------------------
 
-void vexa_quor_Mtl_Dielectric::f_calculateColors(
-    IShaderAPI* api, const ShadeState& state, bool entering, Vec3f N, Vec3f I, Vec3f Ng, Vec3f P,
-    Mat4f objectToWorld, float iorIncident, float iorTransmitted, Vec3f rayOrigin,
-    Vec4f& directDiffuse, Vec3f& directDiffuseWeight, Vec4f& directSpecular, Vec4f& indirectDiffuse,
-    Vec3f& indirectDiffuseWeight, Vec4f& reflectionColor, Vec3f& reflectionWeight,
-    Vec4f& transmissionColor, Vec3f& transmissionWeight, Vec4f& selfIllumination) const {
+void vexa_quor_Mtl_Dielectric::f_calculateColors(IShaderAPI* api, const ShadeState& state,
+                                                 bool entering, Vec3f N, Vec3f I, Vec3f Ng, Vec3f P,
+                                                 Mat4f objectToWorld, float iorIncident,
+                                                 float iorTransmitted, Vec3f rayOrigin,
+                                                 MaterialColors& out) const {
     // 1, 2. Presets and the frame.
-    presetMaterialColors(directDiffuse, directDiffuseWeight, directSpecular, indirectDiffuse,
-                         indirectDiffuseWeight, reflectionColor, reflectionWeight,
-                         transmissionColor, transmissionWeight, selfIllumination);
+    presetMaterialColors(out);
     Frame frame;
     frame.count = 3;
-    f_computeShadingFrame(api, state, P, N, ward::upperLeft3x3(objectToWorld), frame);
+    f_computeShadingFrame(api, state, P, N, upperLeft3x3(objectToWorld), frame);
     const Vec3f Nf = frame[2];
 
     // 3, 4. View direction and reflectance.
@@ -186,28 +179,28 @@ void vexa_quor_Mtl_Dielectric::f_calculateColors(
     const float r = roughness(api, state);
 
     // 7. Light loop: the highlights of every light sample that may have a specular term.
-    glass::addLightHighlights(api, frame, P, Nf, N, V, n1, n2, r, F, directSpecular);
+    glass::addLightHighlights(api, frame, P, Nf, N, V, n1, n2, r, F, out.directSpecular);
 
     // 8. Reflection, traced for a ray entering the glass only.
     Vec3f wR{0.0f, 0.0f, 0.0f};
     float kt = 1.0f;
     if (entering) {
         wR = Vec3f{F * u_reflectColor.x, F * u_reflectColor.y, F * u_reflectColor.z};
-        if (ward::isNonZero(wR)) {
+        if (isNonZero(wR)) {
             const Vec3f R = reflectionBend(I, Nf, Ng);
-            const Vec4f c = api->traceGlossyReflection(P, R, u_glossyValue, ward::largest(wR));
-            reflectionColor.x = wR.x * c.x;
-            reflectionColor.y = wR.y * c.y;
-            reflectionColor.z = wR.z * c.z;
+            const Vec4f c = api->traceGlossyReflection(P, R, u_glossyValue, largest(wR));
+            out.reflectionColor.x = wR.x * c.x;
+            out.reflectionColor.y = wR.y * c.y;
+            out.reflectionColor.z = wR.z * c.z;
         }
         kt = 1.0f - F;
     }
-    reflectionWeight = wR;
+    out.reflectionWeight = wR;
 
     // 9. Transmission weight.
     const Vec3f wT{kt * u_refractColor.x, kt * u_refractColor.y, kt * u_refractColor.z};
-    transmissionWeight = wT;
-    if (!ward::isNonZero(wT)) return;
+    out.transmissionWeight = wT;
+    if (!isNonZero(wT)) return;
 
     // 10. Direction: the bent mirror ray at total internal reflection, else Snell's law.
     Vec3f dir{0.0f, 0.0f, 0.0f};
@@ -225,7 +218,7 @@ void vexa_quor_Mtl_Dielectric::f_calculateColors(
     if (dir.x == 0.0f && dir.y == 0.0f && dir.z == 0.0f) return;
 
     // 11. The traced refraction.
-    const Vec4f c = api->traceGlossyRefraction(P, dir, u_glossyValue, ward::largest(wT));
+    const Vec4f c = api->traceGlossyRefraction(P, dir, u_glossyValue, largest(wT));
     Vec3f tc{wT.x * c.x, wT.y * c.y, wT.z * c.z};
 
     // 12. Absorption along the path inside the glass.
@@ -234,28 +227,25 @@ void vexa_quor_Mtl_Dielectric::f_calculateColors(
         tc = Vec3f{tc.x * a.x, tc.y * a.y, tc.z * a.z};
     }
 
-    // 13.
-    transmissionColor.x = tc.x;
-    transmissionColor.y = tc.y;
-    transmissionColor.z = tc.z;
+    // 13. Into the rgb of the transmitted colour; its alpha keeps the preset.
+    out.transmissionColor.x = tc.x;
+    out.transmissionColor.y = tc.y;
+    out.transmissionColor.z = tc.z;
 }
 
 void vexa_quor_Mtl_Dielectric::shade(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     MaterialColors c;
     f_calculateColors(api, state, state.entering, state.normal, state.rayDir, state.geometricNormal,
                       state.position, state.objectToWorld, state.iorIncident, state.iorTransmitted,
-                      state.rayOrigin, c.directDiffuse, c.directDiffuseWeight, c.directSpecular,
-                      c.indirectDiffuse, c.indirectDiffuseWeight, c.reflectionColor,
-                      c.reflectionWeight, c.transmissionColor, c.transmissionWeight,
-                      c.selfIllumination);
+                      state.rayOrigin, c);
     writeMaterialShadeResult(c, u_commonTintEnable, u_commonTintColor, state);
 }
 
 // ---- Sampling, transfer, transmission ----------------------------------------------------
 
 void vexa_quor_Mtl_Dielectric::sample(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     // 1. Allowed lobes.
     const bool reflectAllowed =
         state.reflectLobes[SPECULAR] || state.reflectLobes[GLOSSY] || state.reflectLobes[DIFFUSE];
@@ -285,7 +275,7 @@ void vexa_quor_Mtl_Dielectric::sample(IShaderAPI* api, ShadeState& state) const 
         H = Vec3f{st * cosf(phi), st * sinf(phi), cosf(theta)};
     }
 
-    // 4.
+    // 4. A half vector turned away from the viewer gives no sample.
     const float c = dot(V, H);
     if (c < 0.0f) {
         state.scatterType = SCATTER_INVALID;
@@ -345,8 +335,8 @@ void vexa_quor_Mtl_Dielectric::sample(IShaderAPI* api, ShadeState& state) const 
         state.scatterType = refract ? SCATTER_TRANSMIT_SPECULAR : SCATTER_REFLECT_SPECULAR;
     }
 
-    // 10, 11.
-    state.scatterDir = ward::fromFrameLocal(frame, L);
+    // 10, 11. The direction in world space, and the medium the ray goes on in.
+    state.scatterDir = fromFrameLocal(frame, L);
     state.iorTransmitted = n2;
 
     // 12. Inside the glass every event carries the absorption of the path behind it.
@@ -359,7 +349,7 @@ void vexa_quor_Mtl_Dielectric::sample(IShaderAPI* api, ShadeState& state) const 
 }
 
 void vexa_quor_Mtl_Dielectric::transfer(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     Frame frame;
     Vec3f V;
     float F, n1, n2, r;
@@ -375,7 +365,7 @@ void vexa_quor_Mtl_Dielectric::transfer(IShaderAPI* api, ShadeState& state) cons
 }
 
 void vexa_quor_Mtl_Dielectric::transmission(IShaderAPI* /*api*/, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     // Unbumped normal, no frame, no roughness and no total internal reflection.
     const float c = -dot(state.normal, state.rayDir);
     const float kt = 1.0f - glass::schlick(u_reflectance, c);

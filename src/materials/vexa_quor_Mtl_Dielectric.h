@@ -4,8 +4,9 @@
 
 #include "frame/clipping.h"
 #include "frame/params.h"
+#include "library/material_colors.h"
+#include "library/physical_inputs.h"
 #include "materials/glass_terms.h"
-#include "ward/material_colors.h"
 
 // clang-format off
 #define OXA_DIELECTRIC_PARAMS(P)                           \
@@ -48,7 +49,7 @@ namespace oxa {
 class vexa_quor_Mtl_Dielectric final : public MaterialShader {
     OXA_SHADER_BODY(vexa_quor_Mtl_Dielectric,
                     CAP_SHADE | CAP_TRANSMISSION | CAP_TRANSFER | CAP_SAMPLE, OXA_DIELECTRIC_PARAMS,
-                    OXA_GLASS_VERTEX, OXA_NO_ROWS)
+                    OXA_PHYSICAL_VERTEX, OXA_NO_ROWS)
 
     void shade(IShaderAPI* api, ShadeState& state) const override;
     void transmission(IShaderAPI* api, ShadeState& state) const override;
@@ -61,12 +62,7 @@ class vexa_quor_Mtl_Dielectric final : public MaterialShader {
 
     void f_calculateColors(IShaderAPI* api, const ShadeState& state, bool entering, Vec3f N,
                            Vec3f I, Vec3f Ng, Vec3f P, Mat4f objectToWorld, float iorIncident,
-                           float iorTransmitted, Vec3f rayOrigin, Vec4f& directDiffuse,
-                           Vec3f& directDiffuseWeight, Vec4f& directSpecular,
-                           Vec4f& indirectDiffuse, Vec3f& indirectDiffuseWeight,
-                           Vec4f& reflectionColor, Vec3f& reflectionWeight,
-                           Vec4f& transmissionColor, Vec3f& transmissionWeight,
-                           Vec4f& selfIllumination) const;
+                           float iorTransmitted, Vec3f rayOrigin, MaterialColors& out) const;
 
 private:
     void heightBump(IShaderAPI* api, const ShadeState& state, const TextureSampler2D& map,

@@ -4,82 +4,72 @@
 
 #include <cmath>
 
+#include "library/frame_routines.h"
 #include "library/texture_lookup.h"
 #include "materials/glass_terms.h"
 #include "runtime/runtime.h"
-#include "ward/ward_curves.h"
-#include "ward/ward_pipeline.h"
 
 namespace oxa {
 
 void vexa_quor_Mtl_Glazing::f_calculateColors(IShaderAPI* api, const ShadeState& state,
                                               bool /*entering*/, Vec3f N, Vec3f I, Vec3f Ng,
-                                              Vec3f P, Mat4f objectToWorld, Vec4f& directDiffuse,
-                                              Vec3f& directDiffuseWeight, Vec4f& directSpecular,
-                                              Vec4f& indirectDiffuse, Vec3f& indirectDiffuseWeight,
-                                              Vec4f& reflectionColor, Vec3f& reflectionWeight,
-                                              Vec4f& transmissionColor, Vec3f& transmissionWeight,
-                                              Vec4f& selfIllumination) const {
+                                              Vec3f P, Mat4f objectToWorld,
+                                              MaterialColors& out) const {
     // 1. Presets, the unbumped frame, the view direction.
-    presetMaterialColors(directDiffuse, directDiffuseWeight, directSpecular, indirectDiffuse,
-                         indirectDiffuseWeight, reflectionColor, reflectionWeight,
-                         transmissionColor, transmissionWeight, selfIllumination);
+    presetMaterialColors(out);
     Frame frame;
     frame.count = 3;
-    glass::baseFrame(api, state, state.vertexVec3f(glass::kTangentInput), N,
-                     ward::upperLeft3x3(objectToWorld), frame);
+    glass::baseFrame(api, state, state.vertexVec3f(physical::kTangentInput), N,
+                     upperLeft3x3(objectToWorld), frame);
     const Vec3f V = glass::viewOf(frame, I);
     const float Fr = reflectance();
 
     // 2. Light loop, with the same index on both sides of the sheet.
-    glass::addLightHighlights(api, frame, P, N, N, V, 1.0f, 1.0f, u_rough, Fr, directSpecular);
+    glass::addLightHighlights(api, frame, P, N, N, V, 1.0f, 1.0f, u_rough, Fr, out.directSpecular);
 
     // 3. Sharp reflection, alike from either side.
     const Vec3f R = reflectionBend(I, N, Ng);
     const Vec3f wR{Fr * u_reflectColor.x, Fr * u_reflectColor.y, Fr * u_reflectColor.z};
-    if (ward::isNonZero(wR)) {
-        const Vec4f c = api->traceReflection(P, R, ward::largest(wR));
-        reflectionColor.x = wR.x * c.x;
-        reflectionColor.y = wR.y * c.y;
-        reflectionColor.z = wR.z * c.z;
+    if (isNonZero(wR)) {
+        const Vec4f c = api->traceReflection(P, R, largest(wR));
+        out.reflectionColor.x = wR.x * c.x;
+        out.reflectionColor.y = wR.y * c.y;
+        out.reflectionColor.z = wR.z * c.z;
     }
-    reflectionWeight = wR;
+    out.reflectionWeight = wR;
 
     // 4. Transmission tint: the map form replaces u_refractColor while it is on.
     Vec3f base = u_refractColor;
     if (u_transmittanceMapEnable) {
-        const Vec3f t = f_lookupTexture2D(api, state, state.vertexVec2f(glass::kUvInput),
-                                          u_transmittanceMap, u_transmittanceTransform);
+        const Vec3f t = f_lookupTexture2D(api, state, physical::uvOf(state), u_transmittanceMap,
+                                          u_transmittanceTransform);
         const Vec3f m{u_transmittanceAmount * t.x, u_transmittanceAmount * t.y,
                       u_transmittanceAmount * t.z};
         const float e = 1.0f / u_level;
         base = Vec3f{powf(m.x, e), powf(m.y, e), powf(m.z, e)};
     }
 
-    // 5. The ray goes on along I, unbent. transmissionWeight keeps its preset.
+    // 5. The ray goes on along I, unbent. out.transmissionWeight keeps its preset.
     const float kt = 1.0f - Fr;
     const Vec3f wT{kt * base.x, kt * base.y, kt * base.z};
-    if (ward::isNonZero(wT)) {
-        const Vec4f c = api->traceTransmission(P, I, ward::largest(wT));
-        transmissionColor.x = wT.x * c.x;
-        transmissionColor.y = wT.y * c.y;
-        transmissionColor.z = wT.z * c.z;
+    if (isNonZero(wT)) {
+        const Vec4f c = api->traceTransmission(P, I, largest(wT));
+        out.transmissionColor.x = wT.x * c.x;
+        out.transmissionColor.y = wT.y * c.y;
+        out.transmissionColor.z = wT.z * c.z;
     }
 }
 
 void vexa_quor_Mtl_Glazing::shade(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     MaterialColors c;
     f_calculateColors(api, state, state.entering, state.normal, state.rayDir, state.geometricNormal,
-                      state.position, state.objectToWorld, c.directDiffuse, c.directDiffuseWeight,
-                      c.directSpecular, c.indirectDiffuse, c.indirectDiffuseWeight,
-                      c.reflectionColor, c.reflectionWeight, c.transmissionColor,
-                      c.transmissionWeight, c.selfIllumination);
+                      state.position, state.objectToWorld, c);
     writeMaterialShadeResult(c, u_commonTintEnable, u_commonTintColor, state);
 }
 
 void vexa_quor_Mtl_Glazing::sample(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     const bool reflectAllowed =
         state.reflectLobes[DIFFUSE] || state.reflectLobes[GLOSSY] || state.reflectLobes[SPECULAR];
     const bool transmitAllowed = state.transmitLobes[DIFFUSE] || state.transmitLobes[GLOSSY] ||
@@ -126,11 +116,11 @@ void vexa_quor_Mtl_Glazing::sample(IShaderAPI* api, ShadeState& state) const {
 }
 
 void vexa_quor_Mtl_Glazing::transfer(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     Frame frame;
     frame.count = 3;
-    glass::baseFrame(api, state, state.vertexVec3f(glass::kTangentInput), state.normal,
-                     ward::upperLeft3x3(state.objectToWorld), frame);
+    glass::baseFrame(api, state, state.vertexVec3f(physical::kTangentInput), state.normal,
+                     upperLeft3x3(state.objectToWorld), frame);
     const Vec3f V = glass::viewOf(frame, state.rayDir);
     const Vec3f L = glass::toLocal(frame, state.scatterDir);
     const float Fr = reflectance();
@@ -142,7 +132,7 @@ void vexa_quor_Mtl_Glazing::transfer(IShaderAPI* api, ShadeState& state) const {
 }
 
 void vexa_quor_Mtl_Glazing::transmission(IShaderAPI* /*api*/, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     const float kt = 1.0f - reflectance();
     state.transmissionResult =
         Vec3f{kt * u_refractColor.x, kt * u_refractColor.y, kt * u_refractColor.z};

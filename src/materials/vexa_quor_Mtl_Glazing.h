@@ -4,8 +4,9 @@
 
 #include "frame/clipping.h"
 #include "frame/params.h"
+#include "library/material_colors.h"
+#include "library/physical_inputs.h"
 #include "materials/glass_terms.h"
-#include "ward/material_colors.h"
 
 // clang-format off
 #define OXA_GLAZING_PARAMS(P)                              \
@@ -28,7 +29,7 @@ namespace oxa {
 
 class vexa_quor_Mtl_Glazing final : public MaterialShader {
     OXA_SHADER_BODY(vexa_quor_Mtl_Glazing, CAP_SHADE | CAP_TRANSMISSION | CAP_TRANSFER | CAP_SAMPLE,
-                    OXA_GLAZING_PARAMS, OXA_GLASS_VERTEX, OXA_NO_ROWS)
+                    OXA_GLAZING_PARAMS, OXA_PHYSICAL_VERTEX, OXA_NO_ROWS)
 
     void shade(IShaderAPI* api, ShadeState& state) const override;
     void transmission(IShaderAPI* api, ShadeState& state) const override;
@@ -37,12 +38,8 @@ class vexa_quor_Mtl_Glazing final : public MaterialShader {
 
     // `entering` is accepted and not used: both sides of the sheet look alike.
     void f_calculateColors(IShaderAPI* api, const ShadeState& state, bool entering, Vec3f N,
-                           Vec3f I, Vec3f Ng, Vec3f P, Mat4f objectToWorld, Vec4f& directDiffuse,
-                           Vec3f& directDiffuseWeight, Vec4f& directSpecular,
-                           Vec4f& indirectDiffuse, Vec3f& indirectDiffuseWeight,
-                           Vec4f& reflectionColor, Vec3f& reflectionWeight,
-                           Vec4f& transmissionColor, Vec3f& transmissionWeight,
-                           Vec4f& selfIllumination) const;
+                           Vec3f I, Vec3f Ng, Vec3f P, Mat4f objectToWorld,
+                           MaterialColors& out) const;
 
 private:
     // The reflectance of the sheet, the same at every angle and not limited to [0, 1].

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "library/clamps.h"
 #include "library/frame_routines.h"
 #include "library/lattice_noise.h"
 #include "library/texture_lookup.h"
@@ -11,22 +12,10 @@
 #include "materials/metal_maps.h"
 #include "runtime/constants.h"
 #include "runtime/runtime.h"
-#include "ward/ward_curves.h"
-#include "ward/ward_pipeline.h"
 
 namespace oxa {
 
 namespace {
-
-using ward::clampUnit;
-using ward::fromFrameLocal;
-using ward::isNonZero;
-using ward::largest;
-using ward::positiveWidth;
-using ward::toFrameLocal;
-using ward::upperLeft3x3;
-
-inline Vec2f uvOf(const ShadeState& state) { return state.vertexVec2f(metal::kUvInput); }
 
 inline Vec3f times(const Vec3f& a, const Vec3f& b) {
     return Vec3f{a.x * b.x, a.y * b.y, a.z * b.z};
@@ -35,7 +24,7 @@ inline Vec3f times(const Vec3f& a, const Vec3f& b) {
 inline Vec3f times(const Vec3f& a, float k) { return Vec3f{a.x * k, a.y * k, a.z * k}; }
 
 inline Vec3f clampColour(const Vec3f& c) {
-    return Vec3f{clampUnit(c.x), clampUnit(c.y), clampUnit(c.z)};
+    return Vec3f{clampUnitNanToZero(c.x), clampUnitNanToZero(c.y), clampUnitNanToZero(c.z)};
 }
 
 // Share t of the patina in a blend: full from p = 0.3, quadratic below, none at p = 0.
@@ -86,10 +75,10 @@ void vexa_quor_Mtl_Metal::f_computeShadingFrameNative(IShaderAPI* api, const Sha
                                                       Vec3f /*position*/, Vec3f normal, Mat3f M,
                                                       Frame& shadingFrame) const {
     Frame& F = shadingFrame;
-    const Vec2f uv = uvOf(state);
+    const Vec2f uv = physical::uvOf(state);
 
     // 1. Base frame: the object-space tangent as a row vector times M.
-    const Vec3f t = state.vertexVec3f(metal::kTangentInput);
+    const Vec3f t = state.vertexVec3f(physical::kTangentInput);
     F[0] = Vec3f{(t.x * M[0] + t.y * M[3]) + t.z * M[6], (t.x * M[1] + t.y * M[4]) + t.z * M[7],
                  (t.x * M[2] + t.y * M[5]) + t.z * M[8]};
     F[2] = normal;
@@ -139,7 +128,7 @@ void vexa_quor_Mtl_Metal::f_computeShadingFrameNative(IShaderAPI* api, const Sha
 
 float vexa_quor_Mtl_Metal::patinaAmount(IShaderAPI* api, const ShadeState& state) const {
     if (!u_patinaEnable) return 0.0f;
-    const Vec2f uv = uvOf(state);
+    const Vec2f uv = physical::uvOf(state);
     const float n = f_getPerlinNoise(api, state, Vec2f{u_uvScale * uv.x, u_uvScale * uv.y});
     const float q = n_patinaPercent;
     // Full patina above the threshold 1 - q, falling to none over a band 0.2 q wide below it.
@@ -151,7 +140,7 @@ float vexa_quor_Mtl_Metal::patinaAmount(IShaderAPI* api, const ShadeState& state
 
 void vexa_quor_Mtl_Metal::lobeWidths(IShaderAPI* api, const ShadeState& state, float p, float& ax,
                                      float& ay) const {
-    const Vec2f uv = uvOf(state);
+    const Vec2f uv = physical::uvOf(state);
     float r = u_roughValue;
     if (u_roughMapEnable) r = f_lookupTexture2D(api, state, uv, u_roughMap, u_roughTransform).x;
     float t;
@@ -168,7 +157,7 @@ void vexa_quor_Mtl_Metal::lobeWidths(IShaderAPI* api, const ShadeState& state, f
 
 float vexa_quor_Mtl_Metal::defaultAngle(IShaderAPI* api, const ShadeState& state) const {
     if (u_anisoRotationMapEnable)
-        return f_lookupTexture2D(api, state, uvOf(state), u_anisoRotationMap,
+        return f_lookupTexture2D(api, state, physical::uvOf(state), u_anisoRotationMap,
                                  u_anisoRotationTransform)
             .x;
     return u_anisoRotationValue;
@@ -180,7 +169,7 @@ float vexa_quor_Mtl_Metal::f_computeWardLobeColors(IShaderAPI* /*api*/, const Sh
     const float p = lobeDiffuse.x;
     const Vec3f S0 = lobeSpecular;
 
-    // 1.
+    // 1. The diffuse colour; the brushed finish takes the specular colour instead.
     Vec3f D = u_reflectSwitcher == metal::FINISH_BRUSH ? S0 : u_diffuseColor;
 
     // 2. Seen from behind: no colour at all.
@@ -214,7 +203,7 @@ float vexa_quor_Mtl_Metal::f_computeWardLobeColors(IShaderAPI* /*api*/, const Sh
         D = clampColour(times(D, k));
     }
 
-    // 6, 7.
+    // 6, 7. The reflectivity curve at the incident cosine splits the two lobes.
     const float x = c <= 0.0f ? 1.0f : (c > 1.0f ? 0.0f : 1.0f - c);
     const float fresnel = (u_brdf90Reflectivity - r0) * powf(x, u_brdfCurvePower) + r0;
     lobeSpecular = times(S, fresnel);
@@ -230,9 +219,9 @@ void vexa_quor_Mtl_Metal::f_calculateColors(IShaderAPI* api, const ShadeState& s
                                             Mat4f objectToWorld, MaterialColors& out) const {
     const Vec3f& I = rayDir;
     const Vec3f& P = position;
-    const Vec2f uv = uvOf(state);
+    const Vec2f uv = physical::uvOf(state);
 
-    // 1.
+    // 1. Presets, before any early return.
     presetMaterialColors(out);
     Vec4f passThroughColor{0.0f, 0.0f, 0.0f, 0.0f};
 
@@ -245,14 +234,12 @@ void vexa_quor_Mtl_Metal::f_calculateColors(IShaderAPI* api, const ShadeState& s
     if (!(cutoutOpacity == 1.0f)) {
         passThroughColor = api->traceTransmission(P, I, 1.0f - cutoutOpacity);
         if (cutoutOpacity == 0.0f) {
-            out.transmissionColor = passThroughColor;
-            out.transmissionColor.w = 1.0f;
-            out.transmissionWeight = Vec3f{1.0f, 1.0f, 1.0f};
+            passStraightThrough(passThroughColor, out);
             return;
         }
     }
 
-    // 3.
+    // 3. The shading frame with both bumps.
     const Mat3f M = upperLeft3x3(objectToWorld);
     Frame shadingFrame;
     shadingFrame.count = 3;
@@ -304,19 +291,19 @@ void vexa_quor_Mtl_Metal::f_calculateColors(IShaderAPI* api, const ShadeState& s
         rotationAngle = defaultAngle(api, state);
     }
 
-    // 6.
+    // 6. The lobe rotation turns T and B about N.
     if (rotationAngle != 0.0f) rotateFrame(shadingFrame, rotationAngle);
     const Vec3f& T = shadingFrame[0];
     const Vec3f& B = shadingFrame[1];
     const Vec3f& N = shadingFrame[2];
 
-    // 7, 8.
+    // 7, 8. Patina amount, then the Ward widths it shapes.
     const float p = patinaAmount(api, state);
     float ax;
     float ay;
     lobeWidths(api, state, p, ax, ay);
 
-    // 9, 10.
+    // 9, 10. The lobe colours at the incident direction; lobeDiffuse carries the patina in.
     const Vec3f localIncident = toFrameLocal(shadingFrame, I);
     Vec3f lobeDiffuse{p, p, p};
     Vec3f lobeSpecular = baseSpecular;
@@ -331,7 +318,7 @@ void vexa_quor_Mtl_Metal::f_calculateColors(IShaderAPI* api, const ShadeState& s
         flecksActive = fleckMask >= 0.02f && fleckMask <= 0.5f;
     }
 
-    // 12.
+    // 12. An active fleck adds its diffuse colour to the unreflected share.
     if (flecksActive && isNonZero(u_flecksDiffuseColor)) {
         const Vec3f& fd = u_flecksDiffuseColor;
         const float k = 1.0f - fresnel;
@@ -366,7 +353,7 @@ void vexa_quor_Mtl_Metal::f_calculateColors(IShaderAPI* api, const ShadeState& s
         out.directDiffuse.z = out.directDiffuse.z + (w * lobeDiffuse.z) * L.z;
     }
 
-    // 14.
+    // 14. The diffuse weight is the lobe colour itself.
     out.directDiffuseWeight = lobeDiffuse;
 
     // 15, 16. One anisotropic reflection along T and B; a fleck reflects its own colour.
@@ -415,7 +402,7 @@ void vexa_quor_Mtl_Metal::f_calculateColors(IShaderAPI* api, const ShadeState& s
 }
 
 void vexa_quor_Mtl_Metal::shade(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     MaterialColors c;
     f_calculateColors(api, state, state.texturePoint, state.normal, state.rayDir,
                       state.geometricNormal, state.position, state.objectToWorld, c);
@@ -425,13 +412,13 @@ void vexa_quor_Mtl_Metal::shade(IShaderAPI* api, ShadeState& state) const {
 // ---- Transmission, transfer and sample ---------------------------------------------------
 
 void vexa_quor_Mtl_Metal::transmission(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     float x = 0.0f;
     if (u_cutoutsSwitcher > 0) {
         // The shadow pattern is scaled by u_uvDefScale as well, unlike the one shade shows.
         const float o = f_qvMetalCutoutOpacity(
-            api, state, u_cutoutsSwitcher, uvOf(state), u_otherScale * u_uvDefScale, u_cutoutMap,
-            u_cutoutTransform, u_cutoutsCenter, u_cutoutsSpace, u_cutoutsSize);
+            api, state, u_cutoutsSwitcher, physical::uvOf(state), u_otherScale * u_uvDefScale,
+            u_cutoutMap, u_cutoutTransform, u_cutoutsCenter, u_cutoutsSpace, u_cutoutsSize);
         if (!(o == 1.0f)) x = 1.0f - o;
     }
     state.transmissionResult = Vec3f{x, x, x};
@@ -462,12 +449,12 @@ void vexa_quor_Mtl_Metal::scatterLobes(IShaderAPI* api, const ShadeState& state,
 }
 
 void vexa_quor_Mtl_Metal::transfer(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     Frame shadingFrame;
     scatterFrame(api, state, shadingFrame);
     const Vec3f localIncident = toFrameLocal(shadingFrame, state.rayDir);
 
-    // 1, 2.
+    // 1, 2. A light below the frame, or a view from behind it, transfers nothing.
     const Vec3f localLight = toFrameLocal(shadingFrame, state.scatterDir);
     const Vec3f zero{0.0f, 0.0f, 0.0f};
     if (localLight.z <= 0.0f || localIncident.z >= 0.0f) {
@@ -476,14 +463,14 @@ void vexa_quor_Mtl_Metal::transfer(IShaderAPI* api, ShadeState& state) const {
         return;
     }
 
-    // 3.
+    // 3. Widths and lobe colours of the request.
     float ax;
     float ay;
     Vec3f lobeDiffuse;
     Vec3f lobeSpecular;
     scatterLobes(api, state, localIncident, ax, ay, lobeDiffuse, lobeSpecular);
 
-    // 4.
+    // 4. The scattering cosine; one not above 0 transfers nothing.
     const float cosine = scatterCosine(state, localLight, state.scatterDir);
     if (!(cosine > 0.0f)) {
         state.scatterCos = 0.0f;
@@ -498,7 +485,7 @@ void vexa_quor_Mtl_Metal::transfer(IShaderAPI* api, ShadeState& state) const {
 }
 
 void vexa_quor_Mtl_Metal::sample(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     Frame shadingFrame;
     scatterFrame(api, state, shadingFrame);
     const Vec3f localIncident = toFrameLocal(shadingFrame, state.rayDir);
@@ -509,7 +496,7 @@ void vexa_quor_Mtl_Metal::sample(IShaderAPI* api, ShadeState& state) const {
         return;
     }
 
-    // 2.
+    // 2. Widths and lobe colours of the request.
     float ax;
     float ay;
     Vec3f lobeDiffuse;
@@ -561,7 +548,7 @@ void vexa_quor_Mtl_Metal::sample(IShaderAPI* api, ShadeState& state) const {
     } else {
         // 4.3. The half vector is normalised here, so the grazing test differs from f_ward's.
         const Vec2f u = api->getRandom2();
-        L = ward::concentricDiskDirection(u);
+        L = concentricDiskDirection(u);
         const Vec3f& li = localIncident;
         const Vec3f h = sl_lib_normalize(Vec3f{L.x - li.x, L.y - li.y, L.z - li.z});
         const bool sameSign = (L.z > 0.0f && li.z > 0.0f) || (L.z < 0.0f && li.z < 0.0f);

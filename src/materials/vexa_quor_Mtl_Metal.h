@@ -7,16 +7,12 @@
 #include "frame/params.h"
 #include "host/IShaderAPI.h"
 #include "host/ShadeState.h"
+#include "library/material_colors.h"
+#include "library/physical_inputs.h"
 #include "runtime/types.h"
-#include "ward/material_colors.h"
 
 namespace oxa {
 namespace metal {
-
-// Offsets of the vertex inputs in the vertex-input block of ShadeState.
-constexpr int kBitangentInput = 0;
-constexpr int kTangentInput = 12;
-constexpr int kUvInput = 24;
 
 // The finish switchers: "u_reflectSwitcher" picks the reflection colour, "u_anisoRotSwitcher"
 // the lobe rotation; FINISH_ANODIZED in any of the three switchers evaluates the anodized noise.
@@ -111,17 +107,13 @@ constexpr int BUMP_FINISH = 1;
     P(float, n_patinaPercent, 0.0f)                          \
     P(bool, u_commonTintEnable, )                            \
     P(Vec4f, u_commonTintColor, 1.0f, 1.0f, 1.0f, 1.0f)
-#define OXA_METAL_VERTEX(V)                                           \
-    V(VERTEX_INPUT_VEC3F, "bitangent", ::oxa::metal::kBitangentInput) \
-    V(VERTEX_INPUT_VEC3F, "tangent", ::oxa::metal::kTangentInput)     \
-    V(VERTEX_INPUT_VEC2F, "uv", ::oxa::metal::kUvInput)
 // clang-format on
 
 namespace oxa {
 
 class vexa_quor_Mtl_Metal final : public MaterialShader {
     OXA_SHADER_BODY(vexa_quor_Mtl_Metal, CAP_SHADE | CAP_TRANSMISSION | CAP_TRANSFER | CAP_SAMPLE,
-                    OXA_METAL_PARAMS, OXA_NO_ROWS, OXA_METAL_VERTEX)
+                    OXA_METAL_PARAMS, OXA_NO_ROWS, OXA_PHYSICAL_VERTEX)
 
     void shade(IShaderAPI* api, ShadeState& state) const override;
     // The filter of the cut-outs; the metal is otherwise opaque.

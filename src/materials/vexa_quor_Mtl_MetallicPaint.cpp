@@ -6,26 +6,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "library/clamps.h"
 #include "library/frame_routines.h"
 #include "library/lattice_noise.h"
+#include "library/material_colors.h"
 #include "library/texture_lookup.h"
 #include "library/ward_brdf.h"
 #include "materials/flakes.h"
 #include "runtime/constants.h"
 #include "runtime/runtime.h"
-#include "ward/material_colors.h"
-#include "ward/ward_curves.h"
-#include "ward/ward_pipeline.h"
 
 namespace oxa {
 
 namespace {
-
-using ward::isNonZero;
-using ward::largest;
-using ward::toFrameLocal;
-
-inline float clamp01(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
 
 // The orange-peel noise: the host's noise read as lying in [-1, 1], taken to [0, 1] and eased
 // into its ends. The two divisors differ in their last digits and are kept as they are.
@@ -78,7 +71,7 @@ void vexa_quor_Mtl_MetallicPaint::f_computeShadingFrame(IShaderAPI* api, const S
                                                         Frame& shadingFrame,
                                                         Frame& topcoatFrame) const {
     // The tangent as a row vector times M.
-    const Vec3f t = state.vertexVec3f(paint::kTangentInput);
+    const Vec3f t = state.vertexVec3f(physical::kTangentInput);
     shadingFrame[0] =
         Vec3f{(t.x * M[0] + t.y * M[3]) + t.z * M[6], (t.x * M[1] + t.y * M[4]) + t.z * M[7],
               (t.x * M[2] + t.y * M[5]) + t.z * M[8]};
@@ -100,7 +93,7 @@ float vexa_quor_Mtl_MetallicPaint::baseRoughness() const {
 
 float vexa_quor_Mtl_MetallicPaint::topcoatFactor(float incidentBaseZ) const {
     if (!u_topcoatEnable) return 1.0f;
-    const float x = 1.0f - clamp01(-incidentBaseZ);
+    const float x = 1.0f - clampUnitNanPasses(-incidentBaseZ);
     return 1.0f - (powf(x, 5.0f) * 0.7f + 0.3f) * u_baseHighlightSpread;
 }
 
@@ -109,35 +102,30 @@ vexa_quor_Mtl_MetallicPaint::BaseCoat vexa_quor_Mtl_MetallicPaint::baseCoat(
     BaseCoat b;
     b.a = baseRoughness();
     b.T = topcoatFactor(incidentBaseZ);
-    const float y = 1.0f - clamp01(-incidentTopZ);
+    const float y = 1.0f - clampUnitNanPasses(-incidentTopZ);
     b.F = u_base00Reflectivity +
           (u_base90Reflectivity - u_base00Reflectivity) * powf(y, u_baseCurvePower);
     Vec3f Cb{u_baseColor.x, u_baseColor.y, u_baseColor.z};
     if (u_baseMapEnable)
-        Cb = f_lookupTexture2D(api, state, state.vertexVec2f(paint::kUvInput), u_baseMap,
-                               u_baseTransform);
+        Cb = f_lookupTexture2D(api, state, physical::uvOf(state), u_baseMap, u_baseTransform);
     const float k = 1.0f - b.F;
     b.D = Vec3f{b.T * (Cb.x * k), b.T * (Cb.y * k), b.T * (Cb.z * k)};
     b.W = b.T * b.F;
     return b;
 }
 
-void vexa_quor_Mtl_MetallicPaint::f_calculateColors(
-    IShaderAPI* api, const ShadeState& state, Vec3f N, Vec3f I, Vec3f Ng, Vec3f P, Mat4f O,
-    Vec4f& directDiffuse, Vec3f& directDiffuseWeight, Vec4f& directSpecular, Vec4f& indirectDiffuse,
-    Vec3f& indirectDiffuseWeight, Vec4f& reflectionColor, Vec3f& reflectionWeight,
-    Vec4f& transmissionColor, Vec3f& transmissionWeight, Vec4f& selfIllumination) const {
+void vexa_quor_Mtl_MetallicPaint::f_calculateColors(IShaderAPI* api, const ShadeState& state,
+                                                    Vec3f N, Vec3f I, Vec3f Ng, Vec3f P, Mat4f O,
+                                                    MaterialColors& out) const {
     // 1. Presets; the transmission outputs and self-illumination keep them.
-    presetMaterialColors(directDiffuse, directDiffuseWeight, directSpecular, indirectDiffuse,
-                         indirectDiffuseWeight, reflectionColor, reflectionWeight,
-                         transmissionColor, transmissionWeight, selfIllumination);
+    presetMaterialColors(out);
 
     // 2, 3. Frames and the incident direction in each.
     Frame shadingFrame;
     Frame topcoatFrame;
     shadingFrame.count = 3;
     topcoatFrame.count = 3;
-    f_computeShadingFrame(api, state, P, N, ward::upperLeft3x3(O), shadingFrame, topcoatFrame);
+    f_computeShadingFrame(api, state, P, N, upperLeft3x3(O), shadingFrame, topcoatFrame);
     const Vec3f Ib = toFrameLocal(shadingFrame, I);
     const Vec3f Ic = toFrameLocal(topcoatFrame, I);
     const Vec3f& Nc = topcoatFrame[2];
@@ -181,9 +169,9 @@ void vexa_quor_Mtl_MetallicPaint::f_calculateColors(
                               std::max(H.z, fi * u_flecksColor.z)};
                 }
             }
-            directSpecular.x = directSpecular.x + (w * H.x) * s->radiance.x;
-            directSpecular.y = directSpecular.y + (w * H.y) * s->radiance.y;
-            directSpecular.z = directSpecular.z + (w * H.z) * s->radiance.z;
+            out.directSpecular.x = out.directSpecular.x + (w * H.x) * s->radiance.x;
+            out.directSpecular.y = out.directSpecular.y + (w * H.y) * s->radiance.y;
+            out.directSpecular.z = out.directSpecular.z + (w * H.z) * s->radiance.z;
         }
         if (u_pearl > 0) {
             const float a1 = powf(k, 3.0f);
@@ -192,28 +180,29 @@ void vexa_quor_Mtl_MetallicPaint::f_calculateColors(
             // The raw weight, squared, and no ramp.
             const float p = (s->weight * s->weight) * ((1.0f - a2) * (1.0f - a1));
             const float pa = u_pearlAmount * p;
-            Cs = Vec3f{clamp01(Cs.x + pa * u_pearlColor.x), clamp01(Cs.y + pa * u_pearlColor.y),
-                       clamp01(Cs.z + pa * u_pearlColor.z)};
+            Cs = Vec3f{clampUnitNanPasses(Cs.x + pa * u_pearlColor.x),
+                       clampUnitNanPasses(Cs.y + pa * u_pearlColor.y),
+                       clampUnitNanPasses(Cs.z + pa * u_pearlColor.z)};
         }
         // A sample of weight 0 adds nothing; skipping it keeps a fall-off of 0 to a negative
         // power (an infinite k) from turning the sum into not-a-number.
         if (w != 0.0f) {
-            directDiffuse.x = directDiffuse.x + (w * Cs.x) * s->radiance.x;
-            directDiffuse.y = directDiffuse.y + (w * Cs.y) * s->radiance.y;
-            directDiffuse.z = directDiffuse.z + (w * Cs.z) * s->radiance.z;
+            out.directDiffuse.x = out.directDiffuse.x + (w * Cs.x) * s->radiance.x;
+            out.directDiffuse.y = out.directDiffuse.y + (w * Cs.y) * s->radiance.y;
+            out.directDiffuse.z = out.directDiffuse.z + (w * Cs.z) * s->radiance.z;
         }
     }
-    directDiffuseWeight = D;
+    out.directDiffuseWeight = D;
 
     // 12, 13. The top-coat reflection about the (bumped) top-coat normal.
     if (highlight) {
         const Vec3f R = reflectionBend(I, Nc, Ng);
         const Vec4f Cr = api->traceGlossyReflection(P, R, u_topcoatRoughValue, W);
-        reflectionColor.x = W * Cr.x;
-        reflectionColor.y = W * Cr.y;
-        reflectionColor.z = W * Cr.z;
+        out.reflectionColor.x = W * Cr.x;
+        out.reflectionColor.y = W * Cr.y;
+        out.reflectionColor.z = W * Cr.z;
     }
-    reflectionWeight = Wv;
+    out.reflectionWeight = Wv;
 
     // 14, 15. Indirect light; ambient before indirect, as the host may draw random numbers.
     if (isNonZero(D)) {
@@ -223,27 +212,24 @@ void vexa_quor_Mtl_MetallicPaint::f_calculateColors(
         if (isNonZero(S)) {
             const Vec3f X{S.x * D.x, S.y * D.y, S.z * D.z};
             const Vec3f Oc = api->getOcclusion(P, Nc, largest(X));
-            indirectDiffuse.x = Oc.x * X.x;
-            indirectDiffuse.y = Oc.y * X.y;
-            indirectDiffuse.z = Oc.z * X.z;
+            out.indirectDiffuse.x = Oc.x * X.x;
+            out.indirectDiffuse.y = Oc.y * X.y;
+            out.indirectDiffuse.z = Oc.z * X.z;
         }
     }
-    indirectDiffuseWeight = D;
+    out.indirectDiffuseWeight = D;
 }
 
 void vexa_quor_Mtl_MetallicPaint::shade(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     MaterialColors c;
     f_calculateColors(api, state, state.normal, state.rayDir, state.geometricNormal, state.position,
-                      state.objectToWorld, c.directDiffuse, c.directDiffuseWeight, c.directSpecular,
-                      c.indirectDiffuse, c.indirectDiffuseWeight, c.reflectionColor,
-                      c.reflectionWeight, c.transmissionColor, c.transmissionWeight,
-                      c.selfIllumination);
+                      state.objectToWorld, c);
     writeMaterialShadeResult(c, u_commonTintEnable, u_commonTintColor, state);
 }
 
 void vexa_quor_Mtl_MetallicPaint::transmission(IShaderAPI* /*api*/, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
 }
 
 void vexa_quor_Mtl_MetallicPaint::requestFrames(IShaderAPI* api, const ShadeState& state,
@@ -251,11 +237,11 @@ void vexa_quor_Mtl_MetallicPaint::requestFrames(IShaderAPI* api, const ShadeStat
     shadingFrame.count = 3;
     topcoatFrame.count = 3;
     f_computeShadingFrame(api, state, state.position, state.normal,
-                          ward::upperLeft3x3(state.objectToWorld), shadingFrame, topcoatFrame);
+                          upperLeft3x3(state.objectToWorld), shadingFrame, topcoatFrame);
 }
 
 void vexa_quor_Mtl_MetallicPaint::transfer(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     Frame shadingFrame;
     Frame topcoatFrame;
     requestFrames(api, state, shadingFrame, topcoatFrame);
@@ -275,7 +261,7 @@ void vexa_quor_Mtl_MetallicPaint::transfer(IShaderAPI* api, ShadeState& state) c
 }
 
 void vexa_quor_Mtl_MetallicPaint::sample(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     Frame shadingFrame;
     Frame topcoatFrame;
     requestFrames(api, state, shadingFrame, topcoatFrame);
@@ -287,12 +273,12 @@ void vexa_quor_Mtl_MetallicPaint::sample(IShaderAPI* api, ShadeState& state) con
     }
 
     // 2 to 4. The top-coat mirror, about the unbumped frame, whether the top coat is on or not.
-    const float x = 1.0f - clamp01(-Ib.z);
+    const float x = 1.0f - clampUnitNanPasses(-Ib.z);
     const float Fr = powf(x, 5.0f) * 0.7f + 0.3f;
     const bool baseAllowed = state.reflectLobes[GLOSSY] || state.reflectLobes[DIFFUSE];
     const float Pm = baseAllowed ? Fr : 1.0f;
     if (api->getRandom1() <= Pm) {
-        state.scatterDir = ward::fromFrameLocal(shadingFrame, Vec3f{Ib.x, Ib.y, -Ib.z});
+        state.scatterDir = fromFrameLocal(shadingFrame, Vec3f{Ib.x, Ib.y, -Ib.z});
         state.scatterBsdf = Vec3f{Fr, Fr, Fr};
         state.scatterCos = 1.0f;
         state.scatterInvPdf = 1.0f / Pm;
@@ -314,16 +300,16 @@ void vexa_quor_Mtl_MetallicPaint::sample(IShaderAPI* api, ShadeState& state) con
     float pG = -1.0f;
     if (api->getRandom1() <= Pd) {
         // 7. A cosine pick whose half vector fails a Ward test fails as a whole.
-        L = ward::concentricDiskDirection(api->getRandom2());
+        L = concentricDiskDirection(api->getRandom2());
         Vec3f value;
-        if (ward::diffuseBranchValue(Ic, L, b.D, Wv, b.a, b.a, value, pG)) {
+        if (diffuseBranchValue(Ic, L, b.D, Wv, b.a, b.a, value, pG)) {
             state.scatterBsdf = value;
         } else {
             state.scatterBsdf = Vec3f{0.0f, 0.0f, 0.0f};
             pG = -1.0f;
         }
     } else {
-        // 8.
+        // 8. A pick from the Ward lobe, with its value and density.
         f_ward_sample_glossy_lobe(api, state, Ic, b.D, Wv, b.a, b.a, api->getRandom2(),
                                   state.scatterBsdf, L, pG);
     }
@@ -334,7 +320,7 @@ void vexa_quor_Mtl_MetallicPaint::sample(IShaderAPI* api, ShadeState& state) con
         state.scatterType = SCATTER_INVALID;
         return;
     }
-    state.scatterDir = ward::fromFrameLocal(topcoatFrame, L);
+    state.scatterDir = fromFrameLocal(topcoatFrame, L);
     state.scatterCos = L.z;
     const float m = (Pd * L.z) * INV_PI + (1.0f - Pd) * pG;
     if (m <= 0.0f) {

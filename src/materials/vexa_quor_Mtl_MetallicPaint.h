@@ -7,15 +7,12 @@
 #include "frame/params.h"
 #include "host/IShaderAPI.h"
 #include "host/ShadeState.h"
+#include "library/material_colors.h"
+#include "library/physical_inputs.h"
 #include "runtime/types.h"
 
 namespace oxa {
 namespace paint {
-
-// Offsets of the vertex inputs in the vertex-input block of ShadeState.
-constexpr int kBitangentInput = 0;
-constexpr int kTangentInput = 12;
-constexpr int kUvInput = 24;
 
 // "u_finish": the one value that gives the top coat its orange-peel bump.
 constexpr int FINISH_ORANGE_PEEL = 1;
@@ -52,10 +49,6 @@ constexpr int FINISH_ORANGE_PEEL = 1;
     P(float, u_flecksSize, )                              \
     P(bool, u_commonTintEnable, )                         \
     P(Vec4f, u_commonTintColor, 1.0f, 1.0f, 1.0f, 1.0f)
-#define OXA_METALLIC_PAINT_VERTEX(V)                                  \
-    V(VERTEX_INPUT_VEC3F, "bitangent", ::oxa::paint::kBitangentInput) \
-    V(VERTEX_INPUT_VEC3F, "tangent", ::oxa::paint::kTangentInput)     \
-    V(VERTEX_INPUT_VEC2F, "uv", ::oxa::paint::kUvInput)
 // clang-format on
 
 namespace oxa {
@@ -63,7 +56,7 @@ namespace oxa {
 class vexa_quor_Mtl_MetallicPaint final : public MaterialShader {
     OXA_SHADER_BODY(vexa_quor_Mtl_MetallicPaint,
                     CAP_SHADE | CAP_TRANSMISSION | CAP_TRANSFER | CAP_SAMPLE,
-                    OXA_METALLIC_PAINT_PARAMS, OXA_METALLIC_PAINT_VERTEX, OXA_NO_ROWS)
+                    OXA_METALLIC_PAINT_PARAMS, OXA_PHYSICAL_VERTEX, OXA_NO_ROWS)
 
     void shade(IShaderAPI* api, ShadeState& state) const override;
     // Opaque: only the clipping test runs, the host's filter stays as preset.
@@ -79,11 +72,7 @@ class vexa_quor_Mtl_MetallicPaint final : public MaterialShader {
 
     // The ten material colour outputs of one request.
     void f_calculateColors(IShaderAPI* api, const ShadeState& state, Vec3f N, Vec3f I, Vec3f Ng,
-                           Vec3f P, Mat4f O, Vec4f& directDiffuse, Vec3f& directDiffuseWeight,
-                           Vec4f& directSpecular, Vec4f& indirectDiffuse,
-                           Vec3f& indirectDiffuseWeight, Vec4f& reflectionColor,
-                           Vec3f& reflectionWeight, Vec4f& transmissionColor,
-                           Vec3f& transmissionWeight, Vec4f& selfIllumination) const;
+                           Vec3f P, Mat4f O, MaterialColors& out) const;
 
 private:
     // The base-coat quantities that shade, sample and transfer share.

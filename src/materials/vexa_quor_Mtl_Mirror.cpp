@@ -10,7 +10,7 @@
 namespace oxa {
 
 void vexa_quor_Mtl_Mirror::shade(IShaderAPI* api, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     const Vec3f& I = state.rayDir;
     const Vec3f& N = state.normal;
 
@@ -32,15 +32,15 @@ void vexa_quor_Mtl_Mirror::shade(IShaderAPI* api, ShadeState& state) const {
 }
 
 void vexa_quor_Mtl_Mirror::transmission(IShaderAPI* /*api*/, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
 }
 
 void vexa_quor_Mtl_Mirror::transfer(IShaderAPI* /*api*/, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
 }
 
 void vexa_quor_Mtl_Mirror::sample(IShaderAPI* /*api*/, ShadeState& state) const {
-    OXA_CLIPPING_TEST(state);
+    if (clippedAway(*this, state)) return;
     if (!state.reflectLobes[SPECULAR]) {
         state.scatterType = SCATTER_INVALID;
         return;

@@ -20,13 +20,6 @@ inline float sl_lib_log2(float x) { return logf(x) / LOG2_DIVISOR; }
 // Dot product, x term first.
 inline float dot(const Vec3f& a, const Vec3f& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
 
-// Clamp to [-1, 1] that passes a value that is not a number through: a cosine carried a few
-// ulps past 1 by rounding comes back into the domain of acosf, and every value inside is kept.
-inline float clampSigned(float x) {
-    if (x < -1.0f) return -1.0f;
-    return x > 1.0f ? 1.0f : x;
-}
-
 // Smooth Hermite step, formed as (t·t)·(t·(−2) + 3); callers clamp t where they need to.
 inline float smoothstep(float t) { return (t * t) * (t * (-2.0f) + 3.0f); }
 

@@ -21,8 +21,8 @@ namespace variants {
 template <class M>
 Vec4f bitmapNormal(const M& m, IShaderAPI* api, const ShadeState& state, const Vec2f& coordinate,
                    const Vec3f& texturePoint) {
-    return OXA_UNIFIED_BITMAP_NODE(api, state, coordinate, texturePoint, m,
-                                   _ward_normal0_map_UnifiedBitmap);
+    return unifiedBitmapNode(api, state, coordinate, texturePoint,
+                             OXA_UNIFIED_BITMAP_FIELDS(m, _ward_normal0_map_UnifiedBitmap));
 }
 
 }  // namespace variants

@@ -7,7 +7,8 @@
 #include "host/IShaderAPI.h"
 #include "host/ShadeState.h"
 #include "library/graph_nodes.h"
-#include "ward/ward_pipeline.h"
+#include "library/physical_inputs.h"
+#include "runtime/types.h"
 
 // The graph's 17 parameters on `input` (e.g. _ward_diffuse_color): the root, then its color1
 // and color2 leaves.
@@ -20,24 +21,39 @@
 #define OXA_NOISE_BITMAPS_DIFFUSE_PARAMS(P) OXA_NOISE_BITMAPS_PARAMS(P, _ward_diffuse_color)
 // clang-format on
 
-// The graph colour at node uv `s` and point `p`, from the fields of `obj` on `input`. The
-// color2 leaf is read before the color1 leaf, and both are read whatever the noise weight.
-#define OXA_NOISE_BITMAPS_COLOUR(api, state, s, p, obj, input)                              \
-    const Vec4f c2 =                                                                        \
-        OXA_UNIFIED_BITMAP_NODE(api, state, s, p, obj, input##_Noise_color2_UnifiedBitmap); \
-    const Vec4f c1 =                                                                        \
-        OXA_UNIFIED_BITMAP_NODE(api, state, s, p, obj, input##_Noise_color1_UnifiedBitmap); \
-    return OXA_NOISE_NODE(api, state, s, p, c1, c2, obj, input##_Noise)
+// The fields of the graph on `input` of `obj`.
+// clang-format off
+#define OXA_NOISE_BITMAPS_FIELDS(obj, input)                                                  \
+    ::oxa::variants::NoiseBitmapsFields{                                                      \
+        OXA_NOISE_FIELDS(obj, input##_Noise),                                                 \
+        OXA_UNIFIED_BITMAP_FIELDS(obj, input##_Noise_color1_UnifiedBitmap),                   \
+        OXA_UNIFIED_BITMAP_FIELDS(obj, input##_Noise_color2_UnifiedBitmap)}
+// clang-format on
 
 namespace oxa {
 namespace variants {
+
+struct NoiseBitmapsFields {
+    NoiseFields noise;
+    UnifiedBitmapFields color1;
+    UnifiedBitmapFields color2;
+};
+
+// The graph colour at node uv `s` and point `p`. The color2 leaf is read before the color1 leaf,
+// and both are read whatever the noise weight.
+inline Vec4f noiseOverBitmaps(IShaderAPI* api, const ShadeState& state, const Vec2f& s,
+                              const Vec3f& p, const NoiseBitmapsFields& graph) {
+    const Vec4f c2 = unifiedBitmapNode(api, state, s, p, graph.color2);
+    const Vec4f c1 = unifiedBitmapNode(api, state, s, p, graph.color1);
+    return noiseNode(api, state, s, p, c1, c2, graph.noise);
+}
 
 // The graph colour of a class holding OXA_NOISE_BITMAPS_DIFFUSE_PARAMS.
 template <class M>
 Vec4f noiseOverBitmapsDiffuse(const M& m, IShaderAPI* api, const ShadeState& state,
                               const Vec3f& texturePoint) {
-    const Vec2f uv = ward::uvOf(state);
-    OXA_NOISE_BITMAPS_COLOUR(api, state, uv, texturePoint, m, _ward_diffuse_color);
+    return noiseOverBitmaps(api, state, physical::uvOf(state), texturePoint,
+                            OXA_NOISE_BITMAPS_FIELDS(m, _ward_diffuse_color));
 }
 
 // The graph on "normal0_map" of a class holding OXA_NOISE_BITMAPS_PARAMS(P, _ward_normal0_map),
@@ -45,7 +61,8 @@ Vec4f noiseOverBitmapsDiffuse(const M& m, IShaderAPI* api, const ShadeState& sta
 template <class M>
 Vec4f noiseOverBitmapsNormal(const M& m, IShaderAPI* api, const ShadeState& state,
                              const Vec2f& coordinate, const Vec3f& texturePoint) {
-    OXA_NOISE_BITMAPS_COLOUR(api, state, coordinate, texturePoint, m, _ward_normal0_map);
+    return noiseOverBitmaps(api, state, coordinate, texturePoint,
+                            OXA_NOISE_BITMAPS_FIELDS(m, _ward_normal0_map));
 }
 
 }  // namespace variants

@@ -20,11 +20,32 @@
     OXA_UNIFIED_BITMAP_PARAMS(P, tile##_mortarColor_UnifiedBitmap)
 // clang-format on
 
-// Declares `out`, the colour of tile node `tile` of `obj` at node uv `s`. The mortar input is
-// read before the brick input, and both are read even where the tile node is off its range.
-#define OXA_TILE_BITMAPS_COLOUR(out, api, state, s, p, obj, tile)                         \
-    const ::oxa::Vec4f out##Mortar =                                                      \
-        OXA_UNIFIED_BITMAP_NODE(api, state, s, p, obj, tile##_mortarColor_UnifiedBitmap); \
-    const ::oxa::Vec4f out##Brick =                                                       \
-        OXA_UNIFIED_BITMAP_NODE(api, state, s, p, obj, tile##_brickColor_UnifiedBitmap);  \
-    const ::oxa::Vec4f out = OXA_TILE_NODE(api, state, s, out##Brick, out##Mortar, obj, tile)
+// The fields of tile node `tile` of `obj` and of its two inputs.
+// clang-format off
+#define OXA_TILE_BITMAPS_FIELDS(obj, tile)                                                    \
+    ::oxa::variants::TileBitmapsFields{                                                       \
+        OXA_TILE_FIELDS(obj, tile),                                                           \
+        OXA_UNIFIED_BITMAP_FIELDS(obj, tile##_brickColor_UnifiedBitmap),                      \
+        OXA_UNIFIED_BITMAP_FIELDS(obj, tile##_mortarColor_UnifiedBitmap)}
+// clang-format on
+
+namespace oxa {
+namespace variants {
+
+struct TileBitmapsFields {
+    TileFields tile;
+    UnifiedBitmapFields brick;
+    UnifiedBitmapFields mortar;
+};
+
+// The colour of the tile node at node uv `s`. The mortar input is read before the brick input,
+// and both are read even where the tile node is off its range.
+inline Vec4f tileOverBitmaps(IShaderAPI* api, const ShadeState& state, const Vec2f& s,
+                             const Vec3f& p, const TileBitmapsFields& graph) {
+    const Vec4f mortar = unifiedBitmapNode(api, state, s, p, graph.mortar);
+    const Vec4f brick = unifiedBitmapNode(api, state, s, p, graph.brick);
+    return tileNode(api, state, s, brick, mortar, graph.tile);
+}
+
+}  // namespace variants
+}  // namespace oxa

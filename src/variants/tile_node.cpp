@@ -3,13 +3,11 @@
 
 #include <cmath>
 
+#include "library/clamps.h"
+
 namespace oxa {
 
 namespace {
-
-// min(1, max(x, 0)), where a NaN and either zero give +0. Written as comparisons, not fmin and
-// fmax, whose zero signs and signalling NaNs differ between the maths library and inlined code.
-float clampUnit(float x) { return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f; }
 
 // A variation factor from one draw read as lying in [0, 1]; never negative.
 float variation(IShaderAPI* api, float tileId, float variance) {
@@ -54,10 +52,10 @@ Vec4f f_TileNode(IShaderAPI* api, const ShadeState& state, const Vec2f& uv, cons
     const float f = variation(api, tileId, fadeVariance);
 
     const float k = 1.0f - m;
-    return Vec4f{clampUnit(((brick.x * c) * f) * m + mortar.x * k),
-                 clampUnit(((brick.y * c) * f) * m + mortar.y * k),
-                 clampUnit(((brick.z * c) * f) * m + mortar.z * k),
-                 clampUnit(((brick.w * c) * f) * m + mortar.w * k)};
+    return Vec4f{clampUnitNanToZero(((brick.x * c) * f) * m + mortar.x * k),
+                 clampUnitNanToZero(((brick.y * c) * f) * m + mortar.y * k),
+                 clampUnitNanToZero(((brick.z * c) * f) * m + mortar.z * k),
+                 clampUnitNanToZero(((brick.w * c) * f) * m + mortar.w * k)};
 }
 
 }  // namespace oxa

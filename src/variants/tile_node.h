@@ -8,18 +8,21 @@
 #include "library/graph_nodes.h"
 #include "runtime/types.h"
 
-// A tile node evaluated from the fields of its OXA_TILE_PARAMS group in `obj`; `brick` and
-// `mortar` are the colours of its inputs, already evaluated (mortar first).
-#define OXA_TILE_NODE(api, state, uv, brick, mortar, obj, prefix)                                \
-    ::oxa::f_TileNode(                                                                           \
-        api, state, uv, brick, mortar, (obj).prefix##_xform, (obj).prefix##_brickHeight,         \
-        (obj).prefix##_brickWidth, (obj).prefix##_changeColumn, (obj).prefix##_changeRow,        \
-        (obj).prefix##_colorVariance, (obj).prefix##_edgeRoughness, (obj).prefix##_fadeVariance, \
-        (obj).prefix##_holes, (obj).prefix##_horizontalCount, (obj).prefix##_horizontalGap,      \
-        (obj).prefix##_lineShift, (obj).prefix##_perColumn, (obj).prefix##_perRow,               \
-        (obj).prefix##_randomSeed, (obj).prefix##_randomShift, (obj).prefix##_repeatX,           \
-        (obj).prefix##_repeatY, (obj).prefix##_useColumnEdit, (obj).prefix##_useRowEdit,         \
-        (obj).prefix##_verticalCount, (obj).prefix##_verticalGap)
+// The fields of an OXA_TILE_PARAMS group in `obj`, as the tile node reads them.
+// clang-format off
+#define OXA_TILE_FIELDS(obj, prefix)                                                          \
+    ::oxa::TileFields{(obj).prefix##_xform, (obj).prefix##_brickHeight,                       \
+                      (obj).prefix##_brickWidth, (obj).prefix##_changeColumn,                 \
+                      (obj).prefix##_changeRow, (obj).prefix##_colorVariance,                 \
+                      (obj).prefix##_edgeRoughness, (obj).prefix##_fadeVariance,              \
+                      (obj).prefix##_holes, (obj).prefix##_horizontalCount,                   \
+                      (obj).prefix##_horizontalGap, (obj).prefix##_lineShift,                 \
+                      (obj).prefix##_perColumn, (obj).prefix##_perRow,                        \
+                      (obj).prefix##_randomSeed, (obj).prefix##_randomShift,                  \
+                      (obj).prefix##_repeatX, (obj).prefix##_repeatY,                         \
+                      (obj).prefix##_useColumnEdit, (obj).prefix##_useRowEdit,                \
+                      (obj).prefix##_verticalCount, (obj).prefix##_verticalGap}
+// clang-format on
 
 namespace oxa {
 
@@ -35,5 +38,43 @@ Vec4f f_TileNode(IShaderAPI* api, const ShadeState& state, const Vec2f& uv, cons
                  float lineShift, int perColumn, int perRow, int randomSeed, float randomShift,
                  bool repeatX, bool repeatY, bool useColumnEdit, bool useRowEdit,
                  float verticalCount, float verticalGap);
+
+// References to the fields of a tile node's group, in the order f_TileNode takes them.
+struct TileFields {
+    const Mat4f& xform;
+    const float& brickHeight;
+    const float& brickWidth;
+    const float& changeColumn;
+    const float& changeRow;
+    const float& colorVariance;
+    const float& edgeRoughness;
+    const float& fadeVariance;
+    const int& holes;
+    const float& horizontalCount;
+    const float& horizontalGap;
+    const float& lineShift;
+    const int& perColumn;
+    const int& perRow;
+    const int& randomSeed;
+    const float& randomShift;
+    const bool& repeatX;
+    const bool& repeatY;
+    const bool& useColumnEdit;
+    const bool& useRowEdit;
+    const float& verticalCount;
+    const float& verticalGap;
+};
+
+// The tile node of a group; `brick` and `mortar` are the colours of its inputs, already
+// evaluated (mortar first).
+inline Vec4f tileNode(IShaderAPI* api, const ShadeState& state, const Vec2f& uv, const Vec4f& brick,
+                      const Vec4f& mortar, const TileFields& node) {
+    return f_TileNode(api, state, uv, brick, mortar, node.xform, node.brickHeight, node.brickWidth,
+                      node.changeColumn, node.changeRow, node.colorVariance, node.edgeRoughness,
+                      node.fadeVariance, node.holes, node.horizontalCount, node.horizontalGap,
+                      node.lineShift, node.perColumn, node.perRow, node.randomSeed,
+                      node.randomShift, node.repeatX, node.repeatY, node.useColumnEdit,
+                      node.useRowEdit, node.verticalCount, node.verticalGap);
+}
 
 }  // namespace oxa

@@ -8,8 +8,9 @@ Vec4f vexa_quor_Mtl_Ward_120b7820::diffuseGraph(IShaderAPI* api, const ShadeStat
                                                 const Vec3f& texturePoint) const {
     // The graph forms no texture coordinate.
     const Vec2f noCoordinate{0.0f, 0.0f};
-    return OXA_NOISE_NODE(api, state, noCoordinate, texturePoint, _ward_diffuse_color_Noise_color1,
-                          _ward_diffuse_color_Noise_color2, *this, _ward_diffuse_color_Noise);
+    return noiseNode(api, state, noCoordinate, texturePoint, _ward_diffuse_color_Noise_color1,
+                     _ward_diffuse_color_Noise_color2,
+                     OXA_NOISE_FIELDS(*this, _ward_diffuse_color_Noise));
 }
 
 OXA_WARD_MATERIAL_DEFINITIONS(vexa_quor_Mtl_Ward_120b7820)

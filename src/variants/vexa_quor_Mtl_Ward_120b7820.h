@@ -19,8 +19,8 @@ namespace oxa {
 class vexa_quor_Mtl_Ward_120b7820 final : public MaterialShader {
     OXA_SHADER_BODY(vexa_quor_Mtl_Ward_120b7820,
                     CAP_SHADE | CAP_TRANSMISSION | CAP_TRANSFER | CAP_SAMPLE,
-                    OXA_WARD_120B7820_PARAMS, OXA_WARD_VERTEX, OXA_NO_ROWS)
-    OXA_WARD_GRAPHS(true, false, false)
+                    OXA_WARD_120B7820_PARAMS, OXA_PHYSICAL_VERTEX, OXA_NO_ROWS)
+    OXA_WARD_GRAPHS(ward::GRAPH_DIFFUSE)
     OXA_WARD_MATERIAL_METHODS
     Vec4f diffuseGraph(IShaderAPI* api, const ShadeState& state, const Vec3f& texturePoint) const;
 };

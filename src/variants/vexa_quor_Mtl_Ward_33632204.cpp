@@ -16,7 +16,7 @@ Vec4f vexa_quor_Mtl_Ward_33632204::normalGraph(IShaderAPI* api, const ShadeState
 // u_diffuseTransform and u_diffuseAmount take no part.
 Vec4f vexa_quor_Mtl_Ward_33632204::diffuseGraph(IShaderAPI* api, const ShadeState& state,
                                                 const Vec3f& texturePoint) const {
-    return variants::nestedNoiseDiffuse(*this, api, state, ward::uvOf(state), texturePoint);
+    return variants::nestedNoiseDiffuse(*this, api, state, physical::uvOf(state), texturePoint);
 }
 
 OXA_WARD_MATERIAL_DEFINITIONS(vexa_quor_Mtl_Ward_33632204)

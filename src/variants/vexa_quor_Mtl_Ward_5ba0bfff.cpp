@@ -8,8 +8,9 @@ namespace oxa {
 Vec4f vexa_quor_Mtl_Ward_5ba0bfff::normalGraph(IShaderAPI* api, const ShadeState& state,
                                                const Vec2f& coordinate,
                                                const Vec3f& texturePoint) const {
-    return OXA_NOISE_NODE(api, state, coordinate, texturePoint, _ward_normal0_map_Noise_color1,
-                          _ward_normal0_map_Noise_color2, *this, _ward_normal0_map_Noise);
+    return noiseNode(api, state, coordinate, texturePoint, _ward_normal0_map_Noise_color1,
+                     _ward_normal0_map_Noise_color2,
+                     OXA_NOISE_FIELDS(*this, _ward_normal0_map_Noise));
 }
 
 OXA_WARD_MATERIAL_DEFINITIONS(vexa_quor_Mtl_Ward_5ba0bfff)

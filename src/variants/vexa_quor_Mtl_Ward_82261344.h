@@ -22,14 +22,14 @@ namespace oxa {
 class vexa_quor_Mtl_Ward_82261344 final : public MaterialShader {
     OXA_SHADER_BODY(vexa_quor_Mtl_Ward_82261344,
                     CAP_SHADE | CAP_TRANSMISSION | CAP_TRANSFER | CAP_SAMPLE,
-                    OXA_WARD_82261344_PARAMS, OXA_WARD_VERTEX, OXA_NO_ROWS)
-    OXA_WARD_GRAPHS(true, false, true)
+                    OXA_WARD_82261344_PARAMS, OXA_PHYSICAL_VERTEX, OXA_NO_ROWS)
+    OXA_WARD_GRAPHS(ward::GRAPH_DIFFUSE | ward::GRAPH_CUTOUT)
     OXA_WARD_MATERIAL_METHODS
     // The node reads the "uv" vertex input as the host supplies it; u_cutoutTransform and
     // u_cutoutAmount take no part.
     Vec4f cutoutGraph(IShaderAPI* api, const ShadeState& state, const Vec3f& texturePoint) const {
-        return OXA_UNIFIED_BITMAP_NODE(api, state, ward::uvOf(state), texturePoint, *this,
-                                       _ward_cutout_map_UnifiedBitmap);
+        return unifiedBitmapNode(api, state, physical::uvOf(state), texturePoint,
+                                 OXA_UNIFIED_BITMAP_FIELDS(*this, _ward_cutout_map_UnifiedBitmap));
     }
     Vec4f diffuseGraph(IShaderAPI* api, const ShadeState& state, const Vec3f& texturePoint) const {
         return variants::noiseOverBitmapsDiffuse(*this, api, state, texturePoint);

@@ -21,8 +21,8 @@ namespace oxa {
 class vexa_quor_Mtl_Ward_aa598cb4 final : public MaterialShader {
     OXA_SHADER_BODY(vexa_quor_Mtl_Ward_aa598cb4,
                     CAP_SHADE | CAP_TRANSMISSION | CAP_TRANSFER | CAP_SAMPLE,
-                    OXA_WARD_AA598CB4_PARAMS, OXA_WARD_VERTEX, OXA_NO_ROWS)
-    OXA_WARD_GRAPHS(true, true, false)
+                    OXA_WARD_AA598CB4_PARAMS, OXA_PHYSICAL_VERTEX, OXA_NO_ROWS)
+    OXA_WARD_GRAPHS(ward::GRAPH_DIFFUSE | ward::GRAPH_NORMAL)
     OXA_WARD_MATERIAL_METHODS
     Vec4f normalGraph(IShaderAPI* api, const ShadeState& state, const Vec2f& coordinate,
                       const Vec3f& texturePoint) const;

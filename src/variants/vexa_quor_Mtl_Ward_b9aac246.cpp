@@ -10,13 +10,15 @@ namespace oxa {
 // of the two clamped walls is not clamped again.
 Vec4f vexa_quor_Mtl_Ward_b9aac246::diffuseGraph(IShaderAPI* api, const ShadeState& state,
                                                 const Vec3f& texturePoint) const {
-    const Vec2f uv = ward::uvOf(state);
-    OXA_TILE_BITMAPS_COLOUR(wall2, api, state, uv, texturePoint, *this,
-                            _ward_diffuse_color_Noise_color2_Tile);
-    OXA_TILE_BITMAPS_COLOUR(wall1, api, state, uv, texturePoint, *this,
-                            _ward_diffuse_color_Noise_color1_Tile);
-    return OXA_NOISE_NODE(api, state, uv, texturePoint, wall1, wall2, *this,
-                          _ward_diffuse_color_Noise);
+    const Vec2f uv = physical::uvOf(state);
+    const Vec4f wall2 = variants::tileOverBitmaps(
+        api, state, uv, texturePoint,
+        OXA_TILE_BITMAPS_FIELDS(*this, _ward_diffuse_color_Noise_color2_Tile));
+    const Vec4f wall1 = variants::tileOverBitmaps(
+        api, state, uv, texturePoint,
+        OXA_TILE_BITMAPS_FIELDS(*this, _ward_diffuse_color_Noise_color1_Tile));
+    return noiseNode(api, state, uv, texturePoint, wall1, wall2,
+                     OXA_NOISE_FIELDS(*this, _ward_diffuse_color_Noise));
 }
 
 OXA_WARD_MATERIAL_DEFINITIONS(vexa_quor_Mtl_Ward_b9aac246)

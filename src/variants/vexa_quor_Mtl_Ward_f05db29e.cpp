@@ -8,9 +8,8 @@ namespace oxa {
 // take no part. The wall is already clamped to [0, 1].
 Vec4f vexa_quor_Mtl_Ward_f05db29e::diffuseGraph(IShaderAPI* api, const ShadeState& state,
                                                 const Vec3f& texturePoint) const {
-    const Vec2f uv = ward::uvOf(state);
-    OXA_TILE_BITMAPS_COLOUR(wall, api, state, uv, texturePoint, *this, _ward_diffuse_color_Tile);
-    return wall;
+    return variants::tileOverBitmaps(api, state, physical::uvOf(state), texturePoint,
+                                     OXA_TILE_BITMAPS_FIELDS(*this, _ward_diffuse_color_Tile));
 }
 
 OXA_WARD_MATERIAL_DEFINITIONS(vexa_quor_Mtl_Ward_f05db29e)

@@ -12,8 +12,8 @@ namespace oxa {
 
 class vexa_quor_Mtl_Ward final : public MaterialShader {
     OXA_SHADER_BODY(vexa_quor_Mtl_Ward, CAP_SHADE | CAP_TRANSMISSION | CAP_TRANSFER | CAP_SAMPLE,
-                    OXA_WARD_PARAMS, OXA_WARD_VERTEX, OXA_NO_ROWS)
-    OXA_WARD_GRAPHS(false, false, false)
+                    OXA_WARD_PARAMS, OXA_PHYSICAL_VERTEX, OXA_NO_ROWS)
+    OXA_WARD_GRAPHS(ward::NO_GRAPHS)
     OXA_WARD_MATERIAL_METHODS
 };
 

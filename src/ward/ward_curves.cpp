@@ -1,6 +1,7 @@
 // Curves of the Ward family.
 #include "ward/ward_curves.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace oxa {

@@ -1,19 +1,9 @@
 // The Ward material's parameter block: the 96 parameters every member of the Ward family
-// registers first, in this order, and its three vertex inputs, registered before them.
+// registers first, in this order, after its vertex inputs (OXA_PHYSICAL_VERTEX).
 #pragma once
 
 #include "frame/params.h"
-
-namespace oxa {
-namespace ward {
-
-// Offsets of the vertex inputs in the vertex-input block of ShadeState.
-constexpr int kBitangentInput = 0;
-constexpr int kTangentInput = 12;
-constexpr int kUvInput = 24;
-
-}  // namespace ward
-}  // namespace oxa
+#include "library/physical_inputs.h"
 
 // A variant appends its graph rows after these: OXA_WARD_PARAMS(P) <graph rows>.
 // clang-format off
@@ -114,8 +104,4 @@ constexpr int kUvInput = 24;
     P(Mat4f, u_decalTransform, )                            \
     P(bool, u_commonTintEnable, )                           \
     P(Vec4f, u_commonTintColor, 1.0f, 1.0f, 1.0f, 1.0f)
-#define OXA_WARD_VERTEX(V)                                          \
-    V(VERTEX_INPUT_VEC3F, "bitangent", ::oxa::ward::kBitangentInput) \
-    V(VERTEX_INPUT_VEC3F, "tangent", ::oxa::ward::kTangentInput)     \
-    V(VERTEX_INPUT_VEC2F, "uv", ::oxa::ward::kUvInput)
 // clang-format on

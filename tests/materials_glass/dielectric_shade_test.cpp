@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "glass_fixture.h"
+#include "library/material_colors.h"
 #include "library/noise.h"
 #include "library/xyz_generator.h"
 #include "materials/vexa_quor_Mtl_Dielectric.h"
@@ -14,7 +15,6 @@
 #include "support/shader_fixture.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/Textures.h"
-#include "ward/material_colors.h"
 
 namespace oxa {
 namespace {
@@ -29,10 +29,7 @@ MaterialColors colors(const vexa_quor_Mtl_Dielectric& m, ScriptedShaderAPI& api,
                       const ShadeState& s) {
     MaterialColors c;
     m.f_calculateColors(&api, s, s.entering, s.normal, s.rayDir, s.geometricNormal, s.position,
-                        s.objectToWorld, s.iorIncident, s.iorTransmitted, s.rayOrigin,
-                        c.directDiffuse, c.directDiffuseWeight, c.directSpecular, c.indirectDiffuse,
-                        c.indirectDiffuseWeight, c.reflectionColor, c.reflectionWeight,
-                        c.transmissionColor, c.transmissionWeight, c.selfIllumination);
+                        s.objectToWorld, s.iorIncident, s.iorTransmitted, s.rayOrigin, c);
     return c;
 }
 

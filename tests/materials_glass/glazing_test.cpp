@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "glass_fixture.h"
+#include "library/material_colors.h"
 #include "materials/vexa_quor_Mtl_Glazing.h"
 #include "support/shader_fixture.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/Textures.h"
-#include "ward/material_colors.h"
 
 namespace oxa {
 namespace {
@@ -26,10 +26,7 @@ MaterialColors colors(const vexa_quor_Mtl_Glazing& m, ScriptedShaderAPI& api, co
                       bool entering) {
     MaterialColors c;
     m.f_calculateColors(&api, s, entering, s.normal, s.rayDir, s.geometricNormal, s.position,
-                        s.objectToWorld, c.directDiffuse, c.directDiffuseWeight, c.directSpecular,
-                        c.indirectDiffuse, c.indirectDiffuseWeight, c.reflectionColor,
-                        c.reflectionWeight, c.transmissionColor, c.transmissionWeight,
-                        c.selfIllumination);
+                        s.objectToWorld, c);
     return c;
 }
 

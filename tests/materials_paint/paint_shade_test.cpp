@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "library/material_colors.h"
 #include "materials/vexa_quor_Mtl_MetallicPaint.h"
 #include "materials_paint/paint_fixture.h"
 #include "support/shader_fixture.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/Textures.h"
-#include "ward/material_colors.h"
 
 namespace oxa {
 namespace {
@@ -29,9 +29,7 @@ using Paint = vexa_quor_Mtl_MetallicPaint;
 MaterialColors colors(const Paint& m, ScriptedShaderAPI& api, const ShadeState& s) {
     MaterialColors c;
     m.f_calculateColors(&api, s, s.normal, s.rayDir, s.geometricNormal, s.position, s.objectToWorld,
-                        c.directDiffuse, c.directDiffuseWeight, c.directSpecular, c.indirectDiffuse,
-                        c.indirectDiffuseWeight, c.reflectionColor, c.reflectionWeight,
-                        c.transmissionColor, c.transmissionWeight, c.selfIllumination);
+                        c);
     return c;
 }
 

@@ -201,9 +201,8 @@ TEST(BitmapNormalVariant, HalfTexelTiltsByHalfTheScale) {
     Frame normal0;
     shading.count = 3;
     normal0.count = 3;
-    ward::f_computeShadingFrame(m, &api, s, s.position, s.normal,
-                                ward::upperLeft3x3(s.objectToWorld), shading, normal0,
-                                s.texturePoint);
+    ward::f_computeShadingFrame(m, &api, s, s.position, s.normal, upperLeft3x3(s.objectToWorld),
+                                shading, normal0, s.texturePoint);
     // T = (1, 0, 0), B = (0, 1, 0) about N = (0, 0, 1); the tilt is (0.5 k, 0.5 k, 1).
     const float h = 0.5f * (0.2f * 3.33f);
     const float l = std::sqrt(h * h + h * h + 1.0f);

@@ -16,7 +16,7 @@ namespace {
 using namespace tiletest;
 using test::expectVec;
 
-// The node's parameters as fields, so the node macro reads them as from a class.
+// The node's parameters as fields, so the node reads them as from a class.
 struct Node {
     explicit Node(const Wall& w) { OXA_TEST_SET_WALL(*this, t, w); }
     OXA_TILE_PARAMS(OXA_PARAM_FIELD, t)
@@ -32,7 +32,7 @@ NodeRun evaluate(const Node& n, const Vec2f& s, const Vec4f& brick, const Vec4f&
     testhost::ScriptedShaderAPI api;
     api.noise = [noise](const Vec4f&) { return noise; };
     const ShadeState state = testhost::makeState();
-    const Vec4f c = OXA_TILE_NODE(&api, state, s, brick, mortar, n, t);
+    const Vec4f c = tileNode(&api, state, s, brick, mortar, OXA_TILE_FIELDS(n, t));
     return NodeRun{c, api.log};
 }
 

@@ -1,6 +1,6 @@
 // The material colour outputs shared by the physically based materials: presets, and the sum
 // shade writes.
-#include "ward/material_colors.h"
+#include "library/material_colors.h"
 
 #include <gtest/gtest.h>
 

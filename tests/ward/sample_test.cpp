@@ -271,19 +271,19 @@ TEST(WardSample, MixtureProbabilityFollowsTheLobes) {
 
 TEST(WardSample, ConcentricDiskMapping) {
     const float r = 1.0f - 1e-6f;
-    const Vec3f centre = ward::concentricDiskDirection(Vec2f{0.5f, 0.5f});
+    const Vec3f centre = concentricDiskDirection(Vec2f{0.5f, 0.5f});
     EXPECT_EQ(centre.x, -1e-6f);
     EXPECT_EQ(centre.z, std::sqrt(1.0f - 1e-12f));
-    EXPECT_VEC3_EQ(ward::concentricDiskDirection(Vec2f{1.0f, 0.5f}),
+    EXPECT_VEC3_EQ(concentricDiskDirection(Vec2f{1.0f, 0.5f}),
                    (Vec3f{r, 0.0f, std::sqrt(1.0f - r * r)}));
     // The other three quadrants: phi = pi/2, pi and 3 pi/2.
-    EXPECT_VEC3_NEAR(ward::concentricDiskDirection(Vec2f{0.5f, 1.0f}), (Vec3f{0, r, 0}), 2e-3f);
-    EXPECT_VEC3_NEAR(ward::concentricDiskDirection(Vec2f{0.0f, 0.5f}), (Vec3f{-r, 0, 0}), 2e-3f);
-    EXPECT_VEC3_NEAR(ward::concentricDiskDirection(Vec2f{0.5f, 0.0f}), (Vec3f{0, -r, 0}), 2e-3f);
+    EXPECT_VEC3_NEAR(concentricDiskDirection(Vec2f{0.5f, 1.0f}), (Vec3f{0, r, 0}), 2e-3f);
+    EXPECT_VEC3_NEAR(concentricDiskDirection(Vec2f{0.0f, 0.5f}), (Vec3f{-r, 0, 0}), 2e-3f);
+    EXPECT_VEC3_NEAR(concentricDiskDirection(Vec2f{0.5f, 0.0f}), (Vec3f{0, -r, 0}), 2e-3f);
     // Every direction lies on the upper unit hemisphere.
     for (float x = 0.05f; x < 1.0f; x += 0.1f) {
         for (float y = 0.05f; y < 1.0f; y += 0.1f) {
-            const Vec3f L = ward::concentricDiskDirection(Vec2f{x, y});
+            const Vec3f L = concentricDiskDirection(Vec2f{x, y});
             EXPECT_NEAR(L.x * L.x + L.y * L.y + L.z * L.z, 1.0f, 1e-6f);
             EXPECT_GT(L.z, 0.0f);
         }
@@ -341,8 +341,8 @@ TEST(WardSample, UnbumpedCosineRejectsOnlyInTheMixture) {
 }
 
 TEST(WardWidths, ZeroOrNotANumberIsRaisedToTheSmallestWidth) {
-    for (float a : {0.0f, -0.0f, -1.0f, NAN}) EXPECT_EQ(ward::positiveWidth(a), 1e-4f) << a;
-    for (float a : {1e-30f, 1e-4f, 0.3f, INFINITY}) EXPECT_EQ(ward::positiveWidth(a), a);
+    for (float a : {0.0f, -0.0f, -1.0f, NAN}) EXPECT_EQ(positiveWidth(a), 1e-4f) << a;
+    for (float a : {1e-30f, 1e-4f, 0.3f, INFINITY}) EXPECT_EQ(positiveWidth(a), a);
 }
 
 // transfer at a near-mirror direction for the given material.

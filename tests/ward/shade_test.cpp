@@ -23,11 +23,9 @@ using Ops = std::vector<std::string>;
 
 MaterialColors colors(const vexa_quor_Mtl_Ward& m, ScriptedShaderAPI& api, const ShadeState& s) {
     MaterialColors c;
-    ward::f_calculateColors(
-        m, &api, s, s.entering, s.texturePoint, s.normal, s.rayDir, s.geometricNormal, s.position,
-        s.objectToWorld, s.iorIncident, s.iorTransmitted, c.directDiffuse, c.directDiffuseWeight,
-        c.directSpecular, c.indirectDiffuse, c.indirectDiffuseWeight, c.reflectionColor,
-        c.reflectionWeight, c.transmissionColor, c.transmissionWeight, c.selfIllumination);
+    ward::f_calculateColors(m, &api, s, s.entering, s.texturePoint, s.normal, s.rayDir,
+                            s.geometricNormal, s.position, s.objectToWorld, s.iorIncident,
+                            s.iorTransmitted, c);
     return c;
 }
 

@@ -28,8 +28,8 @@ namespace oxa {
 // The diffuse read replaced by a constant colour.
 class ConstantDiffuseWard final : public MaterialShader {
     OXA_SHADER_BODY(ConstantDiffuseWard, CAP_SHADE | CAP_TRANSMISSION | CAP_TRANSFER | CAP_SAMPLE,
-                    CONSTANT_DIFFUSE_PARAMS, OXA_WARD_VERTEX, OXA_NO_ROWS)
-    OXA_WARD_GRAPHS(true, false, false)
+                    CONSTANT_DIFFUSE_PARAMS, OXA_PHYSICAL_VERTEX, OXA_NO_ROWS)
+    OXA_WARD_GRAPHS(ward::GRAPH_DIFFUSE)
     OXA_WARD_MATERIAL_METHODS
     Vec4f diffuseGraph(IShaderAPI*, const ShadeState&, const Vec3f&) const {
         return _ward_diffuse_color_Constant_color;
@@ -40,8 +40,8 @@ class ConstantDiffuseWard final : public MaterialShader {
 // diffuse colour.
 class ConstantGraphsWard final : public MaterialShader {
     OXA_SHADER_BODY(ConstantGraphsWard, CAP_SHADE | CAP_TRANSMISSION | CAP_TRANSFER | CAP_SAMPLE,
-                    CONSTANT_GRAPHS_PARAMS, OXA_WARD_VERTEX, OXA_NO_ROWS)
-    OXA_WARD_GRAPHS(true, true, true)
+                    CONSTANT_GRAPHS_PARAMS, OXA_PHYSICAL_VERTEX, OXA_NO_ROWS)
+    OXA_WARD_GRAPHS(ward::GRAPH_DIFFUSE | ward::GRAPH_NORMAL | ward::GRAPH_CUTOUT)
     OXA_WARD_MATERIAL_METHODS
     Vec4f diffuseGraph(IShaderAPI*, const ShadeState&, const Vec3f&) const {
         return _ward_diffuse_color_Constant_color;

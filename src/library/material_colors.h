@@ -1,16 +1,25 @@
 // The material colour outputs: the ten results that the colour routine of every physically
-// based material fills (the Ward family, solid glass, glazing, metal, metallic paint), and the
-// way `shade` turns them into shadeResult.
+// based material fills (the Ward family, solid glass, glazing, metal, metallic paint), the way
+// `shade` turns them into shadeResult, and the two tests the routines apply to a weight.
 #pragma once
+
+#include <algorithm>
 
 #include "host/ShadeState.h"
 #include "runtime/types.h"
 
 namespace oxa {
 
-// The ten outputs, in the order the colour routines take them as references. Only the rgb of
-// the Vec4f outputs carries colour; their alpha stays 1 unless a traced RGBA result is stored
-// whole. The Vec3f weights are results for the host's tools and are not read by `shade`.
+// max(x, max(y, z)): the weight a routine hands to a host query.
+inline float largest(const Vec3f& v) { return std::max(v.x, std::max(v.y, v.z)); }
+
+// Some component is not equal to 0 (a component that is not a number counts).
+inline bool isNonZero(const Vec3f& v) { return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f; }
+
+// The ten outputs, which every colour routine fills through one reference to this record. Only
+// the rgb of the Vec4f outputs carries colour; their alpha stays 1 unless a traced RGBA result
+// is stored whole. The Vec3f weights are results for the host's tools and are not read by
+// `shade`.
 struct MaterialColors {
     Vec4f directDiffuse;
     Vec3f directDiffuseWeight;
@@ -26,30 +35,27 @@ struct MaterialColors {
 
 // The presets every colour routine writes on entry, before any test that may return early, so
 // that an output a routine leaves alone adds nothing but alpha.
-inline void presetMaterialColors(Vec4f& directDiffuse, Vec3f& directDiffuseWeight,
-                                 Vec4f& directSpecular, Vec4f& indirectDiffuse,
-                                 Vec3f& indirectDiffuseWeight, Vec4f& reflectionColor,
-                                 Vec3f& reflectionWeight, Vec4f& transmissionColor,
-                                 Vec3f& transmissionWeight, Vec4f& selfIllumination) {
+inline void presetMaterialColors(MaterialColors& c) {
     const Vec4f black{0.0f, 0.0f, 0.0f, 1.0f};
     const Vec3f zero{0.0f, 0.0f, 0.0f};
-    directDiffuse = black;
-    directDiffuseWeight = zero;
-    directSpecular = black;
-    indirectDiffuse = black;
-    indirectDiffuseWeight = zero;
-    reflectionColor = black;
-    reflectionWeight = zero;
-    transmissionColor = black;
-    transmissionWeight = zero;
-    selfIllumination = black;
+    c.directDiffuse = black;
+    c.directDiffuseWeight = zero;
+    c.directSpecular = black;
+    c.indirectDiffuse = black;
+    c.indirectDiffuseWeight = zero;
+    c.reflectionColor = black;
+    c.reflectionWeight = zero;
+    c.transmissionColor = black;
+    c.transmissionWeight = zero;
+    c.selfIllumination = black;
 }
 
-inline void presetMaterialColors(MaterialColors& c) {
-    presetMaterialColors(c.directDiffuse, c.directDiffuseWeight, c.directSpecular,
-                         c.indirectDiffuse, c.indirectDiffuseWeight, c.reflectionColor,
-                         c.reflectionWeight, c.transmissionColor, c.transmissionWeight,
-                         c.selfIllumination);
+// A hit seen only through (outside a decal, or at a cut-out of opacity 0): the colour traced
+// straight on, with alpha 1, at full weight. The other outputs keep their presets.
+inline void passStraightThrough(const Vec4f& traced, MaterialColors& out) {
+    out.transmissionColor = traced;
+    out.transmissionColor.w = 1.0f;
+    out.transmissionWeight = Vec3f{1.0f, 1.0f, 1.0f};
 }
 
 // The sum `shade` shows: the six colours added component by component in this order (the
