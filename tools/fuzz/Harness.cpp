@@ -91,11 +91,13 @@ bool pearlSeenFromBehind(const ClassLayout& layout, const Request& r) {
     return intOf(layout, r, "u_pearl") > 0 && !(cv >= 0.0f);
 }
 
-// A transmittance above 1 (amount times texel) makes the path inside the glass amplify: the
-// factor 10^(d * -log(m) / coef) grows without bound over long paths and small coefficients.
+// A transmittance above 1 (amount times texel) makes the glass amplify: the solid glass's factor
+// 10^(d * -log(m) / coef) grows without bound over long paths and small coefficients, the thin
+// glass's m^(1 / "u_level") over small levels.
 bool glassAmplifies(const ClassLayout& layout, const Request& r) {
-    return !r.state.entering && boolOf(layout, r, "u_falloffEnable") &&
-           boolOf(layout, r, "u_transmittanceMapEnable") &&
+    const bool solid = layout.name == "vexa_quor_Mtl_Dielectric";
+    if (solid && (r.state.entering || !boolOf(layout, r, "u_falloffEnable"))) return false;
+    return boolOf(layout, r, "u_transmittanceMapEnable") &&
            floatOf(layout, r, "u_transmittanceAmount") > 1.0f;
 }
 
@@ -142,6 +144,14 @@ const std::vector<HostPrecondition>& hostPreconditions() {
          {"shadeResult", "scatterBsdf"},
          "vexa_quor_Mtl_Dielectric's absorption through the transmittance map with an amount "
          "above 1 amplifies along the path and may overflow to infinity",
+         nullptr,
+         glassAmplifies},
+        {"vexa_quor_Mtl_Glazing",
+         nullptr,
+         {"shadeResult", "transmissionResult", "scatterBsdf"},
+         "vexa_quor_Mtl_Glazing's transmittance map raised to 1 / \"u_level\" with an amount above "
+         "1 "
+         "may overflow to infinity for a small level",
          nullptr,
          glassAmplifies},
     };
