@@ -91,6 +91,17 @@ bool pearlSeenFromBehind(const ClassLayout& layout, const Request& r) {
     return intOf(layout, r, "u_pearl") > 0 && !(cv >= 0.0f);
 }
 
+// The thin glass's transmission highlight has equal indices on both sides: toward the straight-
+// through direction its half vector vanishes and the term grows without bound.
+bool straightThrough(const ClassLayout&, const Request& r) {
+    const Vec3f& a = r.state.rayDir;
+    const Vec3f& b = r.state.scatterDir;
+    const float d = (a.x * b.x + a.y * b.y) + a.z * b.z;
+    const float la = (a.x * a.x + a.y * a.y) + a.z * a.z;
+    const float lb = (b.x * b.x + b.y * b.y) + b.z * b.z;
+    return d > 0.0f && d * d >= (la * lb) * (1.0f - 1.0e-6f);
+}
+
 // A transmittance above 1 (amount times texel) makes the glass amplify: the solid glass's factor
 // 10^(d * -log(m) / coef) grows without bound over long paths and small coefficients, the thin
 // glass's m^(1 / "u_level") over small levels.
@@ -146,6 +157,13 @@ const std::vector<HostPrecondition>& hostPreconditions() {
          "above 1 amplifies along the path and may overflow to infinity",
          nullptr,
          glassAmplifies},
+        {"vexa_quor_Mtl_Glazing",
+         "transfer",
+         {"scatterBsdf"},
+         "vexa_quor_Mtl_Glazing's transfer toward the straight-through direction (scatterDir along "
+         "rayDir) meets the singular point of its transmission highlight: infinity",
+         nullptr,
+         straightThrough},
         {"vexa_quor_Mtl_Glazing",
          nullptr,
          {"shadeResult", "transmissionResult", "scatterBsdf"},
