@@ -93,13 +93,23 @@ bool pearlSeenFromBehind(const ClassLayout& layout, const Request& r) {
 
 // The thin glass's transmission highlight has equal indices on both sides: toward the straight-
 // through direction its half vector vanishes and the term grows without bound.
-bool straightThrough(const ClassLayout&, const Request& r) {
-    const Vec3f& a = r.state.rayDir;
-    const Vec3f& b = r.state.scatterDir;
+bool along(const Vec3f& a, const Vec3f& b) {
     const float d = (a.x * b.x + a.y * b.y) + a.z * b.z;
     const float la = (a.x * a.x + a.y * a.y) + a.z * a.z;
     const float lb = (b.x * b.x + b.y * b.y) + b.z * b.z;
     return d > 0.0f && d * d >= (la * lb) * (1.0f - 1.0e-6f);
+}
+
+bool scatterStraightThrough(const ClassLayout&, const Request& r) {
+    return along(r.state.rayDir, r.state.scatterDir);
+}
+
+bool lightStraightThrough(const ClassLayout&, const Request& r) {
+    for (int i = 0; i < r.lightCount; ++i)
+        if (r.lights[i].kind != LIGHT_KIND_DIFFUSE_ONLY &&
+            along(r.state.rayDir, r.lights[i].direction))
+            return true;
+    return false;
 }
 
 // A transmittance above 1 (amount times texel) makes the glass amplify: the solid glass's factor
@@ -163,7 +173,14 @@ const std::vector<HostPrecondition>& hostPreconditions() {
          "vexa_quor_Mtl_Glazing's transfer toward the straight-through direction (scatterDir along "
          "rayDir) meets the singular point of its transmission highlight: infinity",
          nullptr,
-         straightThrough},
+         scatterStraightThrough},
+        {"vexa_quor_Mtl_Glazing",
+         "shade",
+         {"shadeResult"},
+         "vexa_quor_Mtl_Glazing's highlight of a light sample in the straight-through direction "
+         "(its direction along rayDir) meets the same singular point: infinity",
+         nullptr,
+         lightStraightThrough},
         {"vexa_quor_Mtl_Glazing",
          nullptr,
          {"shadeResult", "transmissionResult", "scatterBsdf"},
