@@ -20,6 +20,16 @@ foreach(flag -ffast-math -Ofast -ffinite-math-only -march=native)
   endif()
 endforeach()
 
+# For the shader library's own objects only: the maths functions never report errors through
+# errno there (nothing reads it), so the compiler need not keep a call just to set it. That lets
+# sqrtf become the sqrtss instruction, which rounds exactly as the library function does, and
+# lets a repeated call with the same argument be computed once; every other libm call stays a
+# call to the same function, and no result changes (what could change results is
+# -funsafe-math-optimizations and its kind, never used). Tests, benchmarks and hosts keep the
+# default.
+add_library(oxa_library_flags INTERFACE)
+target_compile_options(oxa_library_flags INTERFACE -fno-math-errno)
+
 if(OXA_SANITIZE)
   target_compile_options(oxa_flags INTERFACE -fsanitize=${OXA_SANITIZE} -fno-omit-frame-pointer
                                              -fno-sanitize-recover=all)

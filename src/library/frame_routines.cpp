@@ -22,30 +22,6 @@ Vec3f f_basisToWorld(IShaderAPI* /*api*/, const ShadeState& /*state*/, const Fra
                  z * N.z + (y * B.z + x * T.z)};
 }
 
-void f_basisOrthonormalize(IShaderAPI* /*api*/, const ShadeState& /*state*/, Frame& frame) {
-    const Vec3f N = frame[2];
-    const Vec3f T = frame[0];
-
-    // Tangent: remove its component along N, normalise when it has a length.
-    const float d = dot(T, N);
-    Vec3f t{T.x - d * N.x, T.y - d * N.y, T.z - d * N.z};
-    const float lt = std::sqrt(dot(t, t));
-    if (lt > 0.0f) {
-        const float r = 1.0f / lt;
-        t = Vec3f{t.x * r, t.y * r, t.z * r};
-    }
-    frame[0] = t;
-
-    // Bitangent: always rebuilt as N x T, so a left-handed input becomes right-handed.
-    Vec3f b{N.y * t.z - N.z * t.y, N.z * t.x - N.x * t.z, N.x * t.y - N.y * t.x};
-    const float lb = std::sqrt(dot(b, b));
-    if (lb > 0.0f) {
-        const float r = 1.0f / lb;
-        b = Vec3f{b.x * r, b.y * r, b.z * r};
-    }
-    frame[1] = b;
-}
-
 void f_anisoRotateFrame(IShaderAPI* api, const ShadeState& state, Frame& frame, float rotationValue,
                         bool rotationMapEnable, const TextureSampler2D& rotationMap,
                         const Mat3f& rotationTransform, float rotationAmount) {

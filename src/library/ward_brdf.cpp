@@ -8,13 +8,10 @@
 
 namespace oxa {
 
+using ward_detail::isGrazing;
+using ward_detail::kLobeNorm;
+
 namespace {
-
-// 4 * PI as the lobe has always been normalised: one float step above the nearest float to 4pi.
-constexpr float kLobeNorm = 12.566372f;
-constexpr float kGrazing = 0.0001f;
-
-inline bool isGrazing(float x) { return x > -kGrazing && x < kGrazing; }
 
 // The squared sine for a squared cosine, the cosine clamped to 1 first.
 inline float sineSquaredClamping(float& cos2) {
@@ -26,32 +23,6 @@ inline float sineSquaredClamping(float& cos2) {
 }
 
 }  // namespace
-
-Vec3f f_ward(IShaderAPI* /*api*/, const ShadeState& /*state*/, Vec3f incident, Vec3f toLight,
-             Vec3f diffuse, Vec3f specular, float alphaX, float alphaY) {
-    const Vec3f& I = incident;
-    const Vec3f& L = toLight;
-    const Vec3f h{L.x - I.x, L.y - I.y, L.z - I.z};
-
-    // Zero results, diffuse included; the order of the tests is kept as it has always been.
-    const Vec3f zero{0.0f, 0.0f, 0.0f};
-    if (!(sqrtf(dot(h, h)) > 0.0f)) return zero;
-    if (isGrazing(h.z)) return zero;
-    if (isGrazing(I.z)) return zero;
-    if (L.z <= 0.0f) return zero;
-    if (I.z > 0.0f) return zero;
-
-    // The ratio is independent of |h|, so h is used unnormalised.
-    const float hx = h.x / alphaX;
-    const float hy = h.y / alphaY;
-    // Far outside the lobe expf rounds to 0; answering that directly skips the library's slow
-    // underflow path (and its errno write) without changing a bit.
-    const float x = -(hx * hx + hy * hy) / (h.z * h.z);
-    const float E = x < kExpfRoundsToZero ? 0.0f : expf(x);
-    const float k = 1.0f / (sqrtf(-I.z * L.z) * ((alphaX * kLobeNorm) * alphaY));
-    return Vec3f{specular.x * k * E + diffuse.x * INV_PI, specular.y * k * E + diffuse.y * INV_PI,
-                 specular.z * k * E + diffuse.z * INV_PI};
-}
 
 void f_ward_sample_glossy_lobe(IShaderAPI* /*api*/, const ShadeState& /*state*/, Vec3f incident,
                                Vec3f diffuse, Vec3f specular, float alphaX, float alphaY,
@@ -82,7 +53,7 @@ void f_ward_sample_glossy_lobe(IShaderAPI* /*api*/, const ShadeState& /*state*/,
 
     const Vec3f h{cosPhi * sinTheta, sinPhi * sinTheta, cosTheta};
     const Vec3f zero{0.0f, 0.0f, 0.0f};
-    if (!(sqrtf(dot(h, h)) > 0.0f)) {
+    if (!hasPositiveLength(h)) {
         value = zero;
         pdf = -1.0f;
         return;

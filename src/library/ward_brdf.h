@@ -13,21 +13,50 @@
 
 namespace oxa {
 
-// Every float below this makes expf round to 0 (e^x below half the smallest subnormal); from it
-// on expf is not 0.
-constexpr float kExpfRoundsToZero = -0x1.9fe368p6f;
-
 // The Ward formulas divide by both widths: a width that is not greater than 0, or not a number
 // (a zero roughness or anisotropy, an enabled but unbound or black map), is raised to the
 // smallest width the material uses. Every positive width passes unchanged.
 inline float positiveWidth(float a) { return a > 0.0f ? a : 1e-4f; }
 
+namespace ward_detail {
+
+// 4 * PI as the lobe has always been normalised: one float step above the nearest float to 4pi.
+constexpr float kLobeNorm = 12.566372f;
+constexpr float kGrazing = 0.0001f;
+
+inline bool isGrazing(float x) { return x > -kGrazing && x < kGrazing; }
+
+}  // namespace ward_detail
+
 // Scattering function for incident I and outgoing L: diffuse*INV_PI plus the Ward lobe of
 // widths alphaX (along T) and alphaY (along B), or (0, 0, 0) for degenerate or grazing geometry,
 // L below the surface or I from below. Both widths must be greater than 0.
 // `api` and `state` are not read.
-Vec3f f_ward(IShaderAPI* api, const ShadeState& state, Vec3f incident, Vec3f toLight, Vec3f diffuse,
-             Vec3f specular, float alphaX, float alphaY);
+inline Vec3f f_ward(IShaderAPI* /*api*/, const ShadeState& /*state*/, Vec3f incident, Vec3f toLight,
+                    Vec3f diffuse, Vec3f specular, float alphaX, float alphaY) {
+    const Vec3f& I = incident;
+    const Vec3f& L = toLight;
+    const Vec3f h{L.x - I.x, L.y - I.y, L.z - I.z};
+
+    // Zero results, diffuse included; the order of the tests is kept as it has always been.
+    const Vec3f zero{0.0f, 0.0f, 0.0f};
+    if (!hasPositiveLength(h)) return zero;
+    if (ward_detail::isGrazing(h.z)) return zero;
+    if (ward_detail::isGrazing(I.z)) return zero;
+    if (L.z <= 0.0f) return zero;
+    if (I.z > 0.0f) return zero;
+
+    // The ratio is independent of |h|, so h is used unnormalised.
+    const float hx = h.x / alphaX;
+    const float hy = h.y / alphaY;
+    // Far outside the lobe expf rounds to 0; answering that directly skips the library's slow
+    // underflow path (and its errno write) without changing a bit.
+    const float x = -(hx * hx + hy * hy) / (h.z * h.z);
+    const float E = expfUnderflowing(x);
+    const float k = 1.0f / (sqrtf(-I.z * L.z) * ((alphaX * ward_detail::kLobeNorm) * alphaY));
+    return Vec3f{specular.x * k * E + diffuse.x * INV_PI, specular.y * k * E + diffuse.y * INV_PI,
+                 specular.z * k * E + diffuse.z * INV_PI};
+}
 
 // Draws a reflected direction from the Ward lobe with two uniform numbers in [0, 1). On
 // success writes the f_ward value at the drawn direction to `value`, the direction to

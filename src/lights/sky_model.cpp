@@ -20,7 +20,8 @@ struct Perez {
 // (1 + A e^(B / cosθ)) (1 + C e^(Dγ) + E cos²γ); at the zenith cosθ is 1, so the same routine
 // gives the denominator.
 float perez(const Perez& p, float cosTheta, float gamma, float cosGamma) {
-    return (1.0f + p.A * expf(p.B / cosTheta)) *
+    // Towards the horizon B / cosθ falls far below the point where expf rounds to 0.
+    return (1.0f + p.A * expfUnderflowing(p.B / cosTheta)) *
            (1.0f + p.C * expf(p.D * gamma) + p.E * (cosGamma * cosGamma));
 }
 
@@ -97,16 +98,11 @@ Vec3f sunTransmittance(Vec3f S, float T) {
     const float m = 1.0f / (S.z + 0.15f * powf(a, -1.253f));
     const float beta = 0.04608f * T - 0.04586f;
 
-    struct Band {
-        float lambda, k, E0;
-    };
-    static constexpr Band kBands[3] = {
-        {0.61f, 12.0f, 129074.71f}, {0.55f, 8.5f, 128042.12f}, {0.47f, 0.9f, 117587.06f}};
     float E[3];
     for (int i = 0; i < 3; ++i) {
-        const Band& b = kBands[i];
-        const float tauR = expf(powf(b.lambda, -4.08f) * (-0.008735f * m));
-        const float tauA = expf(powf(b.lambda, -1.3f) * (-m * beta));
+        const SunBand& b = kSunBands[i];
+        const float tauR = expf(b.rayleighPower * (-0.008735f * m));
+        const float tauA = expf(b.aerosolPower * (-m * beta));
         const float tauO = expf(-m * b.k * 0.0035f);
         E[i] = tauR * tauA * tauO * b.E0;
     }

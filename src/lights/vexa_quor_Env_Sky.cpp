@@ -79,7 +79,6 @@ void vexa_quor_Env_Sky::shade(IShaderAPI* api, ShadeState& state) const {
     // The sun's disk and glow, after the ground factor so that it does not dim them.
     if (!(sun_disk_intensity <= 0.0f || sun_disk_scale <= 0.0f ||
           state.rayKind == RAY_KIND_INDIRECT)) {
-        const Vec3f E = sky_model::sunTransmittance(S, T);
         float cosGamma = dot(d, S);
         if (cosGamma < -1.0f) cosGamma = -1.0f;
         if (cosGamma > 1.0f) cosGamma = 1.0f;
@@ -98,6 +97,7 @@ void vexa_quor_Env_Sky::shade(IShaderAPI* api, ShadeState& state) const {
                 disk = 100.0f * (p * p) * (3.0f - 2.0f * p);
             }
             const float k = 2.0f * glow * sun_glow_intensity + disk * sun_disk_intensity;
+            const Vec3f E = sky_model::sunTransmittance(S, T);
             sky.x = sky.x + E.x * sun_color.x * k;
             sky.y = sky.y + E.y * sun_color.y * k;
             sky.z = sky.z + E.z * sun_color.z * k;

@@ -95,7 +95,8 @@ inline float reflectionTerm(const Vec3f& V, const Vec3f& L, float a2) {
 }
 
 // Transmission term ft.
-inline float transmissionTerm(const Vec3f& V, const Vec3f& L, float n1, float n2, float a2) {
+OXA_ALWAYS_INLINE float transmissionTerm(const Vec3f& V, const Vec3f& L, float n1, float n2,
+                                         float a2) {
     const Vec3f H = refractionHalf(V, L, n1, n2);
     float g = G1(V, H, a2) * G1(L, H, a2);
     if (g > 0.0f) {

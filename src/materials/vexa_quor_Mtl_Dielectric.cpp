@@ -81,7 +81,7 @@ void vexa_quor_Mtl_Dielectric::noiseBump(IShaderAPI* api, const ShadeState& stat
 }
 
 void vexa_quor_Mtl_Dielectric::f_computeShadingFrame(IShaderAPI* api, const ShadeState& state,
-                                                     Vec3f P, Vec3f N, Mat3f M,
+                                                     Vec3f P, Vec3f N, const Mat3f& M,
                                                      Frame& shadingFrame) const {
     glass::baseFrame(api, state, state.vertexVec3f(physical::kTangentInput), N, M, shadingFrame);
     if (u_normal0MapEnable) {
@@ -141,7 +141,7 @@ void vexa_quor_Mtl_Dielectric::scatterSetup(IShaderAPI* api, const ShadeState& s
 
 void vexa_quor_Mtl_Dielectric::f_calculateColors(IShaderAPI* api, const ShadeState& state,
                                                  bool entering, Vec3f N, Vec3f I, Vec3f Ng, Vec3f P,
-                                                 Mat4f objectToWorld, float iorIncident,
+                                                 const Mat4f& objectToWorld, float iorIncident,
                                                  float iorTransmitted, Vec3f rayOrigin,
                                                  MaterialColors& out) const {
     // 1, 2. Presets and the frame.

@@ -57,12 +57,13 @@ class vexa_quor_Mtl_Dielectric final : public MaterialShader {
     void sample(IShaderAPI* api, ShadeState& state) const override;
 
     // The tangent frame with the height maps and the noise bump; the caller sets the count.
-    void f_computeShadingFrame(IShaderAPI* api, const ShadeState& state, Vec3f P, Vec3f N, Mat3f M,
-                               Frame& shadingFrame) const;
+    void f_computeShadingFrame(IShaderAPI* api, const ShadeState& state, Vec3f P, Vec3f N,
+                               const Mat3f& M, Frame& shadingFrame) const;
 
     void f_calculateColors(IShaderAPI* api, const ShadeState& state, bool entering, Vec3f N,
-                           Vec3f I, Vec3f Ng, Vec3f P, Mat4f objectToWorld, float iorIncident,
-                           float iorTransmitted, Vec3f rayOrigin, MaterialColors& out) const;
+                           Vec3f I, Vec3f Ng, Vec3f P, const Mat4f& objectToWorld,
+                           float iorIncident, float iorTransmitted, Vec3f rayOrigin,
+                           MaterialColors& out) const;
 
 private:
     void heightBump(IShaderAPI* api, const ShadeState& state, const TextureSampler2D& map,

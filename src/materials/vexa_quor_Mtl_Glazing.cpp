@@ -13,7 +13,7 @@ namespace oxa {
 
 void vexa_quor_Mtl_Glazing::f_calculateColors(IShaderAPI* api, const ShadeState& state,
                                               bool /*entering*/, Vec3f N, Vec3f I, Vec3f Ng,
-                                              Vec3f P, Mat4f objectToWorld,
+                                              Vec3f P, const Mat4f& objectToWorld,
                                               MaterialColors& out) const {
     // 1. Presets, the unbumped frame, the view direction.
     presetMaterialColors(out);

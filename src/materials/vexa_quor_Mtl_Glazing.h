@@ -38,7 +38,7 @@ class vexa_quor_Mtl_Glazing final : public MaterialShader {
 
     // `entering` is accepted and not used: both sides of the sheet look alike.
     void f_calculateColors(IShaderAPI* api, const ShadeState& state, bool entering, Vec3f N,
-                           Vec3f I, Vec3f Ng, Vec3f P, Mat4f objectToWorld,
+                           Vec3f I, Vec3f Ng, Vec3f P, const Mat4f& objectToWorld,
                            MaterialColors& out) const;
 
 private:

@@ -72,8 +72,8 @@ float finishHeight(IShaderAPI* api, const ShadeState& state, const Vec2f& p) {
 // ---- Shading frame ------------------------------------------------------------------------
 
 void vexa_quor_Mtl_Metal::f_computeShadingFrameNative(IShaderAPI* api, const ShadeState& state,
-                                                      Vec3f /*position*/, Vec3f normal, Mat3f M,
-                                                      Frame& shadingFrame) const {
+                                                      Vec3f /*position*/, Vec3f normal,
+                                                      const Mat3f& M, Frame& shadingFrame) const {
     Frame& F = shadingFrame;
     const Vec2f uv = physical::uvOf(state);
 
@@ -205,7 +205,8 @@ float vexa_quor_Mtl_Metal::f_computeWardLobeColors(IShaderAPI* /*api*/, const Sh
 
     // 6, 7. The reflectivity curve at the incident cosine splits the two lobes.
     const float x = c <= 0.0f ? 1.0f : (c > 1.0f ? 0.0f : 1.0f - c);
-    const float fresnel = (u_brdf90Reflectivity - r0) * powf(x, u_brdfCurvePower) + r0;
+    const float fresnel =
+        (u_brdf90Reflectivity - r0) * powfZeroExponentOne(x, u_brdfCurvePower) + r0;
     lobeSpecular = times(S, fresnel);
     lobeDiffuse = times(D, 1.0f - fresnel);
     return fresnel;
@@ -216,7 +217,7 @@ float vexa_quor_Mtl_Metal::f_computeWardLobeColors(IShaderAPI* /*api*/, const Sh
 void vexa_quor_Mtl_Metal::f_calculateColors(IShaderAPI* api, const ShadeState& state,
                                             Vec3f texturePoint, Vec3f normal, Vec3f rayDir,
                                             Vec3f geometricNormal, Vec3f position,
-                                            Mat4f objectToWorld, MaterialColors& out) const {
+                                            const Mat4f& objectToWorld, MaterialColors& out) const {
     const Vec3f& I = rayDir;
     const Vec3f& P = position;
     const Vec2f uv = physical::uvOf(state);
@@ -552,7 +553,7 @@ void vexa_quor_Mtl_Metal::sample(IShaderAPI* api, ShadeState& state) const {
         const Vec3f& li = localIncident;
         const Vec3f h = sl_lib_normalize(Vec3f{L.x - li.x, L.y - li.y, L.z - li.z});
         const bool sameSign = (L.z > 0.0f && li.z > 0.0f) || (L.z < 0.0f && li.z < 0.0f);
-        if (!(sqrtf(dot(h, h)) > 0.0f) || (h.z > -0.0001f && h.z < 0.0001f) ||
+        if (!hasPositiveLength(h) || (h.z > -0.0001f && h.z < 0.0001f) ||
             (li.z > -0.0001f && li.z < 0.0001f) || sameSign) {
             state.scatterBsdf = Vec3f{0.0f, 0.0f, 0.0f};
             state.scatterType = SCATTER_INVALID;

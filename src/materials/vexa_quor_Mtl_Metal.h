@@ -125,12 +125,12 @@ class vexa_quor_Mtl_Metal final : public MaterialShader {
     // and `normal`, with the pattern bump and then the finish bump. `position` is not read. The
     // caller sets the count.
     void f_computeShadingFrameNative(IShaderAPI* api, const ShadeState& state, Vec3f position,
-                                     Vec3f normal, Mat3f M, Frame& shadingFrame) const;
+                                     Vec3f normal, const Mat3f& M, Frame& shadingFrame) const;
 
     // The ten material colour outputs of one request (everything but the sum of shade).
     void f_calculateColors(IShaderAPI* api, const ShadeState& state, Vec3f texturePoint,
                            Vec3f normal, Vec3f rayDir, Vec3f geometricNormal, Vec3f position,
-                           Mat4f objectToWorld, MaterialColors& out) const;
+                           const Mat4f& objectToWorld, MaterialColors& out) const;
 
     // The split by the reflectivity curve. On entry lobeDiffuse.x holds the patina amount and
     // lobeSpecular the specular colour; on return both hold the lobe colours. Returns the

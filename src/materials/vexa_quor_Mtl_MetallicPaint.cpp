@@ -67,7 +67,7 @@ void orangePeel(IShaderAPI* api, const ShadeState& state, const Vec3f& P, float 
 }  // namespace
 
 void vexa_quor_Mtl_MetallicPaint::f_computeShadingFrame(IShaderAPI* api, const ShadeState& state,
-                                                        Vec3f P, Vec3f N, Mat3f M,
+                                                        Vec3f P, Vec3f N, const Mat3f& M,
                                                         Frame& shadingFrame,
                                                         Frame& topcoatFrame) const {
     // The tangent as a row vector times M.
@@ -115,8 +115,8 @@ vexa_quor_Mtl_MetallicPaint::BaseCoat vexa_quor_Mtl_MetallicPaint::baseCoat(
 }
 
 void vexa_quor_Mtl_MetallicPaint::f_calculateColors(IShaderAPI* api, const ShadeState& state,
-                                                    Vec3f N, Vec3f I, Vec3f Ng, Vec3f P, Mat4f O,
-                                                    MaterialColors& out) const {
+                                                    Vec3f N, Vec3f I, Vec3f Ng, Vec3f P,
+                                                    const Mat4f& O, MaterialColors& out) const {
     // 1. Presets; the transmission outputs and self-illumination keep them.
     presetMaterialColors(out);
 

@@ -67,12 +67,12 @@ class vexa_quor_Mtl_MetallicPaint final : public MaterialShader {
     // The unbumped base-coat frame and the top-coat frame (bumped by the orange peel when
     // "u_finish" asks for it). M is the upper-left 3 x 3 of objectToWorld. Both counts are set
     // by the caller.
-    void f_computeShadingFrame(IShaderAPI* api, const ShadeState& state, Vec3f P, Vec3f N, Mat3f M,
-                               Frame& shadingFrame, Frame& topcoatFrame) const;
+    void f_computeShadingFrame(IShaderAPI* api, const ShadeState& state, Vec3f P, Vec3f N,
+                               const Mat3f& M, Frame& shadingFrame, Frame& topcoatFrame) const;
 
     // The ten material colour outputs of one request.
     void f_calculateColors(IShaderAPI* api, const ShadeState& state, Vec3f N, Vec3f I, Vec3f Ng,
-                           Vec3f P, Mat4f O, MaterialColors& out) const;
+                           Vec3f P, const Mat4f& O, MaterialColors& out) const;
 
 private:
     // The base-coat quantities that shade, sample and transfer share.

@@ -2,15 +2,6 @@
 
 namespace oxa {
 
-Vec3f sl_lib_normalize(const Vec3f& v) {
-    const float length = sqrtf((v.x * v.x + v.y * v.y) + v.z * v.z);
-    if (length > 0.0f) {
-        const float r = 1.0f / length;
-        return Vec3f{v.x * r, v.y * r, v.z * r};
-    }
-    return v;
-}
-
 Vec4f operator*(const Vec4f& v, const Mat4f& m) {
     Vec4f r;
     r.x = ((v.x * m[0] + v.y * m[4]) + v.z * m[8]) + v.w * m[12];
@@ -20,12 +11,7 @@ Vec4f operator*(const Vec4f& v, const Mat4f& m) {
     return r;
 }
 
-Vec3f reflectionBend(const Vec3f& I, const Vec3f& N, const Vec3f& Ng) {
-    const float k = 2.0f * dot(I, N);
-    const Vec3f R{I.x - k * N.x, I.y - k * N.y, I.z - k * N.z};
-    // Written so that a cosine that is not a number goes on to the bend.
-    if (dot(R, Ng) >= REFLECTION_BEND_LIMIT) return R;
-
+Vec3f bentReflection(const Vec3f& I, const Vec3f& N, const Vec3f& Ng) {
     const float a = dot(Ng, I);
     const float b = dot(Ng, N);
     const float c = dot(I, N);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "host/IShaderAPI.h"
 #include "host/ShadeState.h"
@@ -25,6 +26,8 @@ namespace ward {
 
 template <class M>
 void rotateByAnisotropy(const M& m, IShaderAPI* api, const ShadeState& state, Frame& frame) {
+    // Without the map an angle of exactly 0 leaves the frame as it is: no call.
+    if (!m.u_anisoRotationMapEnable && m.u_anisoRotationValue == 0.0f) return;
     f_anisoRotateFrame(api, state, frame, m.u_anisoRotationValue, m.u_anisoRotationMapEnable,
                        m.u_anisoRotationMap, m.u_anisoRotationTransform, m.u_anisoRotationAmount);
 }
@@ -203,9 +206,10 @@ bool addProcedureBump(const M& m, IShaderAPI* api, const ShadeState& state, cons
 
 // Both frames of a request. The caller has set their counts to 3.
 template <class M>
-void f_computeShadingFrame(const M& m, IShaderAPI* api, const ShadeState& state, Vec3f position,
-                           Vec3f normal, const Mat3f& objectToWorld3x3, Frame& shadingFrame,
-                           Frame& normal0Frame, Vec3f texturePoint) {
+OXA_ALWAYS_INLINE void f_computeShadingFrame(const M& m, IShaderAPI* api, const ShadeState& state,
+                                             Vec3f position, Vec3f normal,
+                                             const Mat3f& objectToWorld3x3, Frame& shadingFrame,
+                                             Frame& normal0Frame, Vec3f texturePoint) {
     const Mat3f& M3 = objectToWorld3x3;
     const Vec2f uv = physical::uvOf(state);
 
@@ -244,9 +248,12 @@ void f_computeShadingFrame(const M& m, IShaderAPI* api, const ShadeState& state,
                                    mapCoordinate(uv, m.u_normal1Transform), texturePoint);
         tiltByNormalTexel(shadingFrame, c, m.u_normal1Amount);
         perturbed = true;
-    } else {
+    } else if (m.u_procedureMapEnable >= PROCEDURE_MAP_NOISE_BUMP &&
+               m.u_procedureMapEnable <= PROCEDURE_MAP_BAND_NOISE + 2) {
         perturbed =
             addProcedureBump(m, api, state, position, normal, M3, shadingFrame, normal0Frame);
+    } else {
+        perturbed = false;  // no procedure map: nothing to add
     }
     if (perturbed) f_basisOrthonormalize(api, state, shadingFrame);
 
@@ -256,8 +263,8 @@ void f_computeShadingFrame(const M& m, IShaderAPI* api, const ShadeState& state,
 
 // Both frames of a request, from the ShadeState fields (sample and transfer).
 template <class M>
-void requestFrames(const M& m, IShaderAPI* api, const ShadeState& state, Frame& shadingFrame,
-                   Frame& normal0Frame) {
+OXA_ALWAYS_INLINE void requestFrames(const M& m, IShaderAPI* api, const ShadeState& state,
+                                     Frame& shadingFrame, Frame& normal0Frame) {
     shadingFrame.count = 3;
     normal0Frame.count = 3;
     f_computeShadingFrame(m, api, state, state.position, state.normal,
@@ -267,11 +274,14 @@ void requestFrames(const M& m, IShaderAPI* api, const ShadeState& state, Frame& 
 
 // A bumped normal that faces the viewer less than the unbumped one is turned back towards V.
 inline Vec3f correctedBumpNormal(const Vec3f& I, const Vec3f& normal, const Vec3f& bumped) {
+    // A frame normal with the very bits of the input normal (no map or bump moved it) normalises
+    // to the same vector at the same cosine, so neither is formed twice.
+    const bool unbumped = std::memcmp(&normal, &bumped, sizeof(Vec3f)) == 0;
     const Vec3f V = sl_lib_normalize(Vec3f{-I.x, -I.y, -I.z});
     const Vec3f n = sl_lib_normalize(normal);
-    const Vec3f Nf = sl_lib_normalize(bumped);
+    const Vec3f Nf = unbumped ? n : sl_lib_normalize(bumped);
     const float c0 = dot(V, n);
-    const float c1 = dot(V, Nf);
+    const float c1 = unbumped ? c0 : dot(V, Nf);
     if (c1 >= c0) return Nf;
     // Two normalisations of one direction can meet at a cosine a step past 1: clamped for the
     // angles, so a view along the normal keeps its bump.

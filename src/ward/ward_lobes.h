@@ -20,8 +20,8 @@ namespace ward {
 
 // Ward widths along T and B: the roughness value or map, times the anisotropy value or map.
 template <class M>
-void wardWidths(const M& m, IShaderAPI* api, const ShadeState& state, float& alphaX,
-                float& alphaY) {
+OXA_ALWAYS_INLINE void wardWidths(const M& m, IShaderAPI* api, const ShadeState& state,
+                                  float& alphaX, float& alphaY) {
     const Vec2f uv = physical::uvOf(state);
     float rough = m.u_roughValue;
     if (m.u_roughMapEnable)
@@ -40,7 +40,8 @@ void wardWidths(const M& m, IShaderAPI* api, const ShadeState& state, float& alp
 // The reflectivity curve between normal and grazing incidence for the cosine c, clamped to
 // [0, 1] and not yet multiplied by u_reflectivity.
 template <class M>
-float reflectivityCurve(const M& m, IShaderAPI* api, const ShadeState& state, float c) {
+OXA_ALWAYS_INLINE float reflectivityCurve(const M& m, IShaderAPI* api, const ShadeState& state,
+                                          float c) {
     const Vec2f uv = physical::uvOf(state);
     float r0 = m.u_brdf00Reflectivity;
     if (m.u_brdf00ReflectMapEnable)
@@ -59,7 +60,7 @@ float reflectivityCurve(const M& m, IShaderAPI* api, const ShadeState& state, fl
     } else {
         x = 0.0f;
     }
-    return clampUnitNanToZero(r0 + (r90 - r0) * powf(x, m.u_brdfCurvePower));
+    return clampUnitNanToZero(r0 + (r90 - r0) * powfZeroExponentOne(x, m.u_brdfCurvePower));
 }
 
 // Translucency tl and transparency T, read in this order.
@@ -94,10 +95,11 @@ inline float imageFadeChannel(float D, float G, float f) {
 }
 
 template <class M>
-void f_computeWardLobeColors(const M& m, IShaderAPI* api, const ShadeState& state, bool frontSide,
-                             bool forceReflectance, float cosTheta, Vec3f& lobeDiffuse,
-                             Vec3f& lobeSpecular, Vec3f& lobeTransmission, Vec3f& transmissionTint,
-                             Vec3f texturePoint) {
+OXA_ALWAYS_INLINE void f_computeWardLobeColors(const M& m, IShaderAPI* api, const ShadeState& state,
+                                               bool frontSide, bool forceReflectance,
+                                               float cosTheta, Vec3f& lobeDiffuse,
+                                               Vec3f& lobeSpecular, Vec3f& lobeTransmission,
+                                               Vec3f& transmissionTint, Vec3f texturePoint) {
     const Vec2f uv = physical::uvOf(state);
 
     // 1. Specular colour; clamped only when it comes from the map.
@@ -204,8 +206,8 @@ struct WardLobes {
 };
 
 template <class M>
-WardLobes wardLobes(const M& m, IShaderAPI* api, const ShadeState& state, float cosIncident,
-                    Vec3f texturePoint) {
+OXA_ALWAYS_INLINE WardLobes wardLobes(const M& m, IShaderAPI* api, const ShadeState& state,
+                                      float cosIncident, Vec3f texturePoint) {
     WardLobes l;
     wardWidths(m, api, state, l.ax, l.ay);
     f_computeWardLobeColors(m, api, state, true, false, cosIncident, l.diffuse, l.specular,

@@ -221,6 +221,18 @@ TEST(SkyModel, SunTransmittance) {
     }
 }
 
+// The band powers the transmittance keeps as numbers are the ones powf gives on this platform,
+// bit for bit, so the transmittance is what it was when it called powf on every ray.
+TEST(SkyModel, SunBandPowersAreThePlatformsPowf) {
+    const float lambda[3] = {0.61f, 0.55f, 0.47f};
+    for (int i = 0; i < 3; ++i) {
+        const sky_model::SunBand& b = sky_model::kSunBands[i];
+        EXPECT_EQ(b.lambda, lambda[i]);
+        EXPECT_EQ(b.rayleighPower, powf(opaque(lambda[i]), opaque(-4.08f))) << "band " << i;
+        EXPECT_EQ(b.aerosolPower, powf(opaque(lambda[i]), opaque(-1.3f))) << "band " << i;
+    }
+}
+
 }  // namespace
 }  // namespace skytest
 }  // namespace oxa

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace oxa {
 namespace {
@@ -48,6 +54,44 @@ TEST(Normalize, MultipliesByOneReciprocal) {
     const Vec3f u = sl_lib_normalize(Vec3f{1.0f, 1.0f, 1.0f});
     EXPECT_EQ(u.x, 1.0f * r);
     EXPECT_EQ(u.z, 1.0f * r);
+}
+
+// The length test compares the squared length with 0 in place of its root: checked for every
+// float, the root taken by the maths library (volatile keeps the compiler from folding it), the
+// 2^32 patterns split over threads.
+TEST(PositiveLength, AgreesWithTheRootForEveryFloat) {
+    constexpr uint64_t kChunks = 64;
+    constexpr uint64_t kChunk = (uint64_t{1} << 32) / kChunks;
+    std::atomic<uint64_t> next{0};
+    std::atomic<uint64_t> disagreements{0};
+    std::atomic<uint64_t> positive{0};
+    auto work = [&] {
+        for (uint64_t c = next++; c < kChunks; c = next++) {
+            uint64_t differ = 0;
+            uint64_t pos = 0;
+            for (uint64_t bits = c * kChunk; bits < (c + 1) * kChunk; ++bits) {
+                const uint32_t b = static_cast<uint32_t>(bits);
+                float x;
+                std::memcpy(&x, &b, sizeof x);
+                volatile float root = std::sqrt(x);
+                const bool byRoot = root > 0.0f;
+                if (byRoot != (x > 0.0f)) ++differ;
+                if (byRoot) ++pos;
+            }
+            disagreements += differ;
+            positive += pos;
+        }
+    };
+    std::vector<std::thread> threads(
+        std::max(1u, std::min(16u, std::thread::hardware_concurrency())));
+    for (auto& t : threads) t = std::thread(work);
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(disagreements.load(), 0u);
+    EXPECT_EQ(positive.load(), 0x7f800000u);  // the positive subnormals, normals and +inf
+    EXPECT_TRUE(hasPositiveLength(Vec3f{0.0f, 1e-20f, 0.0f}));   // the square is a subnormal
+    EXPECT_FALSE(hasPositiveLength(Vec3f{0.0f, 1e-23f, 0.0f}));  // the square rounds to 0
+    EXPECT_FALSE(hasPositiveLength(Vec3f{0.0f, -0.0f, 0.0f}));
+    EXPECT_FALSE(hasPositiveLength(Vec3f{std::numeric_limits<float>::quiet_NaN(), 1.0f, 0.0f}));
 }
 
 TEST(RowVectorTimesMatrix, TranslationInTheLastRow) {

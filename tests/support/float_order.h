@@ -1,0 +1,101 @@
+// Helpers of the tests that pin the order of float operations: bit-for-bit comparison with
+// readable failures, and a fixed-seed source of candidate inputs for the small searches that
+// find an input at which the plausible groupings of an expression round differently.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "runtime/types.h"
+
+namespace oxa {
+namespace test {
+
+std::uint32_t bitsOf(float x);
+
+// Same bits: -0 differs from +0, and a not-a-number equals one with the same payload.
+bool sameBits(float a, float b);
+bool sameBits(const Vec2f& a, const Vec2f& b);
+bool sameBits(const Vec3f& a, const Vec3f& b);
+bool sameBits(const Vec4f& a, const Vec4f& b);
+
+// For EXPECT_PRED_FORMAT2: prints both values with their bits when they differ.
+::testing::AssertionResult SameBits(const char* got, const char* want, float a, float b);
+::testing::AssertionResult SameBits(const char* got, const char* want, const Vec2f& a,
+                                    const Vec2f& b);
+::testing::AssertionResult SameBits(const char* got, const char* want, const Vec3f& a,
+                                    const Vec3f& b);
+::testing::AssertionResult SameBits(const char* got, const char* want, const Vec4f& a,
+                                    const Vec4f& b);
+
+// Deterministic candidates: the same sequence on every compiler and platform.
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed = 0x5DEECE66Dull) : state_(seed) {}
+    std::uint64_t next();
+    // Uniform in [lo, hi), rounded to float.
+    float uniform(float lo, float hi);
+    Vec3f vec3(float lo, float hi) {
+        return Vec3f{uniform(lo, hi), uniform(lo, hi), uniform(lo, hi)};
+    }
+    // A unit vector (in double, rounded to float) with z in [zlo, zhi].
+    Vec3f direction(float zlo, float zhi);
+
+private:
+    std::uint64_t state_;
+};
+
+// The first candidate `make(rng)` for which `accept` holds, or nothing after `tries` attempts.
+template <class Make, class Accept>
+auto searchInput(Make make, Accept accept, int tries = 200000, std::uint64_t seed = 1)
+    -> std::optional<decltype(make(std::declval<Rng&>()))> {
+    Rng rng(seed);
+    for (int i = 0; i < tries; ++i) {
+        auto c = make(rng);
+        if (accept(c)) return c;
+    }
+    return std::nullopt;
+}
+
+// A few candidates that together meet every one of `conditions` (numbered from 0): candidates
+// are drawn in turn and one is kept when it meets a condition no kept candidate meets yet.
+// `meets(candidate, i)` says whether the candidate meets condition i. Empty when some condition
+// is still unmet after `tries` draws.
+template <class Make, class Meets>
+auto coverInputs(int conditions, Make make, Meets meets, int tries = 200000, std::uint64_t seed = 1)
+    -> std::vector<decltype(make(std::declval<Rng&>()))> {
+    using Case = decltype(make(std::declval<Rng&>()));
+    std::vector<Case> kept;
+    std::vector<bool> met(static_cast<std::size_t>(conditions), false);
+    int left = conditions;
+    Rng rng(seed);
+    for (int t = 0; t < tries && left > 0; ++t) {
+        Case c = make(rng);
+        bool useful = false;
+        for (int i = 0; i < conditions; ++i) {
+            if (met[static_cast<std::size_t>(i)] || !meets(c, i)) continue;
+            met[static_cast<std::size_t>(i)] = true;
+            --left;
+            useful = true;
+        }
+        if (useful) kept.push_back(c);
+    }
+    if (left > 0) kept.clear();
+    return kept;
+}
+
+// Component i (0 to 2, or 3) of a vector.
+inline float component(const Vec3f& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+inline float component(const Vec4f& v, int i) {
+    return i == 0 ? v.x : (i == 1 ? v.y : (i == 2 ? v.z : v.w));
+}
+
+}  // namespace test
+}  // namespace oxa
+
+#define EXPECT_SAME_BITS(got, want) EXPECT_PRED_FORMAT2(::oxa::test::SameBits, got, want)
+#define ASSERT_SAME_BITS(got, want) ASSERT_PRED_FORMAT2(::oxa::test::SameBits, got, want)
