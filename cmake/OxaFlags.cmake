@@ -35,3 +35,13 @@ if(OXA_SANITIZE)
                                              -fno-sanitize-recover=all)
   target_link_options(oxa_flags INTERFACE -fsanitize=${OXA_SANITIZE})
 endif()
+
+if(OXA_FUZZ)
+  # Coverage for the fuzzer in every object, the library's too: the target loads the library with
+  # dlopen and is guided by what its code reaches.
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "OXA_FUZZ needs clang (libFuzzer)")
+  endif()
+  target_compile_options(oxa_flags INTERFACE -fsanitize=fuzzer-no-link)
+  target_link_options(oxa_flags INTERFACE -fsanitize=fuzzer-no-link)
+endif()

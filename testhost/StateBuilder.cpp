@@ -36,6 +36,17 @@ const std::vector<FieldRange>& shadeStateFields() {
 
 #undef OXA_FIELD
 
+FieldType fieldType(const std::string& name) {
+    static const char* ints[] = {"imageSize", "rayKind", "traceDepth", "traceDepthLimit",
+                                 "scatterType"};
+    for (const char* n : ints)
+        if (name == n) return FieldType::Int;
+    if (name.rfind("reserved", 0) == 0 || name == "entering" || name == "reflectLobes" ||
+        name == "transmitLobes" || name == "discarded")
+        return FieldType::Bytes;
+    return FieldType::Float;
+}
+
 ShadeState makeState() {
     ShadeState s;
     std::memset(&s, kPoison, sizeof s);

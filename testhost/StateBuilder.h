@@ -25,6 +25,11 @@ struct FieldRange {
 // Every field of ShadeState with its range; `inputs` are the fields the host fills.
 const std::vector<FieldRange>& shadeStateFields();
 
+// How the bytes of a field read: 32-bit floats (vectors, matrices, scalars and the vertex-input
+// block), 32-bit ints, or bytes (the flags and the reserved ranges).
+enum class FieldType { Float, Int, Bytes };
+FieldType fieldType(const std::string& name);
+
 // A record with plausible inputs for a front-facing hit at the origin: ray (0, 0, -1) from
 // (0, 0, 1), normal and geometric normal (0, 0, 1), texture point (0.25, 0.5, 0.75), indices of
 // refraction 1 and 1.5, identity transform, entering, all lobes allowed, a light 2 units above

@@ -1,5 +1,7 @@
 #include "frame/clipping.h"
 
+#include <cmath>
+
 namespace oxa {
 
 bool globalClippingTest(const TextureSampler1D& map, bool enable, ShadeState& state) {
@@ -16,6 +18,9 @@ bool globalClippingTest(const TextureSampler1D& map, bool enable, ShadeState& st
             state.discarded = true;
             return true;
         }
+        // An infinite count puts every plane at u = 0, the count's own texel: each further read
+        // would repeat the one just made, so the first plane decides.
+        if (std::isinf(n)) return false;
         const float next = i + 1.0f;
         // From 2^24 on the float counter no longer advances: the planes beyond it count as
         // passed, so the test always ends.

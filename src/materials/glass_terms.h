@@ -121,10 +121,13 @@ inline void addLightHighlights(IShaderAPI* api, const Frame& frame, const Vec3f&
          s = s->next) {
         if (s->kind == LIGHT_KIND_DIFFUSE_ONLY) continue;
         const Vec3f& d = s->direction;
+        const float w = terminatorRamp(dot(N, d)) * s->weight;
+        // A sample of weight 0 adds nothing; skipping it keeps an unbounded highlight (the
+        // straight-through direction of equal indices) from making the sum not a number.
+        if (w == 0.0f) continue;
         const Vec3f L = toLocal(frame, d);
         const float fr = reflectionTerm(V, L, a2);
         const float ft = transmissionTerm(V, L, n1, n2, a2);
-        const float w = terminatorRamp(dot(N, d)) * s->weight;
         const float v = w * (ft * (1.0f - F) + F * fr);
         directSpecular.x += v * s->radiance.x;
         directSpecular.y += v * s->radiance.y;

@@ -7,9 +7,9 @@
 #include <ostream>
 #include <set>
 
-#include "contract/contracts.h"
 #include "support/alloc_counter.h"
 #include "support/library.h"
+#include "testhost/Contracts.h"
 #include "testhost/Loader.h"
 #include "testhost/Methods.h"
 #include "testhost/NullShaderAPI.h"
@@ -27,12 +27,16 @@ void PrintTo(const ClassEntry& e, std::ostream* os) { *os << e.name; }
 namespace test {
 namespace {
 
+using testhost::ClassContract;
 using testhost::ClassEntry;
+using testhost::contractOf;
+using testhost::MethodOutputs;
 using testhost::ParamKind;
 using testhost::RecordingManager;
 using testhost::Registration;
 using testhost::ShaderKind;
 using testhost::ShaderPtr;
+using testhost::VertexPlace;
 
 using Method = testhost::ShadingMethod;
 
@@ -113,7 +117,7 @@ class Contract : public ::testing::TestWithParam<ClassEntry> {};
 
 TEST_P(Contract, HasARow) {
     ASSERT_NE(contractOf(GetParam().name), nullptr)
-        << "add a row for " << GetParam().name << " to tests/contract/contracts.cpp";
+        << "add a row for " << GetParam().name << " to testhost/Contracts.cpp";
 }
 
 TEST_P(Contract, EntryPointsVersionAndType) {

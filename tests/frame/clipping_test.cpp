@@ -120,6 +120,15 @@ TEST(ClippingTest, InfiniteCountEnds) {
     EXPECT_EQ(tex.reads, (std::vector<float>{0.0f, 0.0f}));
 }
 
+// Where that texel keeps the point, every further plane would be the same texel again: the test
+// ends after the first, as it would after 2^24 such reads.
+TEST(ClippingTest, InfiniteCountKeepingThePointReadsOnePlane) {
+    ClipPlaneTexture tex(std::numeric_limits<float>::infinity(), {}, kKeepAll);
+    const ClipRun r = run(tex, true, Vec3f{1.0f, 0.0f, 0.0f});  // s = +inf > -1
+    EXPECT_FALSE(r.discarded);
+    EXPECT_EQ(r.reads, (std::vector<float>{0.0f, 0.0f}));
+}
+
 TEST(ClippingTest, LargeCountStillDiscardsAtTheRejectingPlane) {
     ClipPlaneTexture tex(16777216.0f, {kKeepAll, Vec4f{0, 0, 0, -1}}, kKeepAll);
     ShadeState s = testhost::makeState();

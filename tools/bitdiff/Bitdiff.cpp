@@ -20,6 +20,7 @@
 #include "testhost/Methods.h"
 #include "testhost/RecordingManager.h"
 #include "testhost/RequestGen.h"
+#include "testhost/RequestText.h"
 #include "testhost/StateBuilder.h"
 
 namespace oxa {
@@ -42,67 +43,12 @@ using testhost::ShaderPtr;
 
 constexpr std::size_t kMaxMethods = 5;
 
-// ---------------------------------------------------------------------------------------------
-// Values as text: the bit pattern in hex and the value in decimal.
-
-std::uint32_t bitsOf(float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
-std::string floatText(std::uint32_t bits) {
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    char buf[64];
-    if (std::isnan(f)) {
-        std::snprintf(buf, sizeof buf, "0x%08x (%snan, payload 0x%06x)", bits,
-                      (bits >> 31) ? "-" : "", bits & 0x7fffffu);
-    } else {
-        std::snprintf(buf, sizeof buf, "0x%08x (%.9g)", bits, static_cast<double>(f));
-    }
-    return buf;
-}
-
-std::string intText(std::uint32_t bits) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "0x%08x (%d)", bits, static_cast<std::int32_t>(bits));
-    return buf;
-}
-
-std::string bytesText(const unsigned char* p, std::size_t n) {
-    std::string out;
-    char buf[8];
-    for (std::size_t i = 0; i < n; ++i) {
-        std::snprintf(buf, sizeof buf, "%s%02x", i ? " " : "", p[i]);
-        out += buf;
-    }
-    return out;
-}
-
-enum class FieldType { Float, Int, Bytes };
-
-FieldType fieldType(const std::string& name) {
-    static const char* ints[] = {"imageSize", "rayKind", "traceDepth", "traceDepthLimit",
-                                 "scatterType"};
-    for (const char* n : ints)
-        if (name == n) return FieldType::Int;
-    if (name.rfind("reserved", 0) == 0 || name == "entering" || name == "reflectLobes" ||
-        name == "transmitLobes" || name == "discarded")
-        return FieldType::Bytes;
-    return FieldType::Float;  // vectors, matrices, scalars and the vertex-input block
-}
-
-std::string fieldText(const unsigned char* p, std::size_t size, FieldType t) {
-    if (t == FieldType::Bytes || size % 4 != 0) return bytesText(p, size);
-    std::string out = "(";
-    for (std::size_t i = 0; i < size; i += 4) {
-        std::uint32_t u;
-        std::memcpy(&u, p + i, 4);
-        out += (i ? ", " : "") + (t == FieldType::Int ? intText(u) : floatText(u));
-    }
-    return out + ")";
-}
+using testhost::bitsOf;
+using testhost::fieldText;
+using testhost::FieldType;
+using testhost::fieldType;
+using testhost::floatText;
+using testhost::intText;
 
 // The bytes of the field equal, or unequal only in float words equal under the looseness.
 bool fieldEqual(const testhost::FieldRange& f, const unsigned char* a, const unsigned char* b,
@@ -236,7 +182,6 @@ private:
     };
     void worker(Tally& tally);
     bool report(long long index, bool full);
-    void printRequest(const ClassLayout& layout, const Request& req) const;
     std::string replayCommand(long long index) const;
 
     const Options& o_;
@@ -444,54 +389,6 @@ std::string Run::replayCommand(long long index) const {
     return cmd + " --replay " + std::to_string(index);
 }
 
-void Run::printRequest(const ClassLayout& layout, const Request& req) const {
-    std::printf("request (%s, hostility %d/16):\n", testhost::modeName(req.mode), req.hostility);
-    const auto* s = reinterpret_cast<const unsigned char*>(&req.state);
-    std::printf("  ShadeState inputs:\n");
-    for (const testhost::FieldRange& f : testhost::shadeStateFields()) {
-        bool poisoned = true;
-        for (std::size_t i = 0; i < f.size; ++i)
-            poisoned = poisoned && s[f.offset + i] == testhost::kPoison;
-        if (poisoned) continue;
-        std::printf("    %-18s %s\n", f.name,
-                    fieldText(s + f.offset, f.size, fieldType(f.name)).c_str());
-    }
-    std::printf("  parameters:\n");
-    for (const ParamSlot& p : layout.params) {
-        const unsigned char* v = req.values.data() + p.valueOffset;
-        std::string text;
-        if (p.sampler >= 0) {
-            const testhost::SamplerBinding& b = req.samplers[static_cast<std::size_t>(p.sampler)];
-            char buf[96];
-            std::snprintf(buf, sizeof buf, "%s, salt 0x%016llx", b.bound ? "bound" : "unbound",
-                          static_cast<unsigned long long>(b.salt));
-            text = buf;
-            if (p.sampler == layout.clipSampler && b.bound)
-                text += ", clipping table count " + floatText(bitsOf(req.clip.count)) +
-                        (req.clip.keepAll ? ", planes keep every point" : ", hashed planes");
-        } else if (p.kind == ParamKind::Bool) {
-            text = v[0] ? "true" : "false";
-        } else {
-            text =
-                fieldText(v, p.size, p.kind == ParamKind::Int ? FieldType::Int : FieldType::Float);
-        }
-        std::printf("    %-28s %s\n", p.name.c_str(), text.c_str());
-    }
-    std::printf("  light records: %d\n", req.lightCount);
-    for (int i = 0; i < req.lightCount; ++i) {
-        const LightSample& l = req.lights[i];
-        std::printf(
-            "    %d: direction %s weight %s radiance %s kind %d\n", i,
-            fieldText(reinterpret_cast<const unsigned char*>(&l.direction), 12, FieldType::Float)
-                .c_str(),
-            floatText(bitsOf(l.weight)).c_str(),
-            fieldText(reinterpret_cast<const unsigned char*>(&l.radiance), 12, FieldType::Float)
-                .c_str(),
-            l.kind);
-    }
-    std::printf("  answer salt 0x%016llx\n", static_cast<unsigned long long>(req.answerSalt));
-}
-
 void Run::minimize(long long index) {
     const ClassSlot& c = classOf(index);
     std::unique_ptr<Lane> lane = makeLane(c);
@@ -591,7 +488,7 @@ bool Run::report(long long index, bool full) {
     auto out = std::make_unique<Outcome>(loose_);
     call(index, *lane, req, *out);
     const char* method = c.layout.methods[static_cast<std::size_t>(req.method)].name;
-    if (full) printRequest(c.layout, req);
+    if (full) testhost::printRequest(stdout, c.layout, req);
     if (!out->differs) {
         std::printf("call %lld (seed %llu, %s): class %s, method %s: no difference\n", index,
                     static_cast<unsigned long long>(o_.seed), testhost::modeName(req.mode),

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "glass_fixture.h"
 #include "materials/vexa_quor_Mtl_Dielectric.h"
@@ -81,6 +82,33 @@ TEST(GlassTerms, ZeroRoughnessAlongTheNormalGivesNumbers) {
         glazing.transfer(&api, s);
         EXPECT_EQ(s.scatterBsdf.x, 0.0f) << "glazing";
     }
+}
+
+// A light a few units in the last place off the straight-through direction: with the same index
+// on both sides the transmission highlight's half vector all but vanishes and the term is
+// infinite, while the light, behind the surface, has weight 0 through the terminator ramp. It
+// adds nothing: the colour is the one without it, not "not a number".
+TEST(GlassTerms, ZeroWeightLightWithAnInfiniteHighlightAddsNothing) {
+    ShadeState lit = glasstest::glassState();  // its frame is the world's
+    lit.rayDir = Vec3f{0.70710659f, 0.0f, -0.707106531f};
+    const Vec3f d{0.707106531f, 0.0f, -0.707106471f};
+    Frame frame;
+    frame.count = 3;
+    frame[0] = Vec3f{1.0f, 0.0f, 0.0f};
+    frame[1] = Vec3f{0.0f, 1.0f, 0.0f};
+    frame[2] = Vec3f{0.0f, 0.0f, 1.0f};
+    ASSERT_TRUE(std::isinf(glass::transmissionTerm(glass::viewOf(frame, lit.rayDir),
+                                                   glass::toLocal(frame, d), 1.0f, 1.0f, 0.5f)));
+    vexa_quor_Mtl_Glazing glazing;
+    glazing.u_rough = 0.5f;
+    ShadeState dark = lit;
+    testhost::ScriptedShaderAPI api;
+    api.setLightSamples({{d, 1.0f, Vec3f{1.0f, 1.0f, 1.0f}}});
+    glazing.shade(&api, lit);
+    testhost::ScriptedShaderAPI none;
+    glazing.shade(&none, dark);
+    EXPECT_EQ(std::memcmp(&lit.shadeResult, &dark.shadeResult, sizeof lit.shadeResult), 0)
+        << lit.shadeResult.x << " " << dark.shadeResult.x;
 }
 
 TEST(GlassTerms, LeavingTheDenserSideTowardsTheRefractedDirectionAddsNothing) {

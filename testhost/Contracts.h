@@ -1,13 +1,13 @@
 // What the frame promises of each class, typed from the class table of the shader object model,
 // and which ShadeState fields each shading method may write. Every class of the class list needs
-// a row here.
+// a row here. The contract suite and the fuzzing harness both read it.
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace oxa {
-namespace test {
+namespace testhost {
 
 enum class VertexPlace { None, AfterCapabilities, AfterParameters };
 
@@ -30,5 +30,5 @@ struct ClassContract {
 // The row of a class, or null.
 const ClassContract* contractOf(const std::string& className);
 
-}  // namespace test
+}  // namespace testhost
 }  // namespace oxa

@@ -1,7 +1,7 @@
-#include "contract/contracts.h"
+#include "testhost/Contracts.h"
 
 namespace oxa {
-namespace test {
+namespace testhost {
 
 namespace {
 
@@ -102,5 +102,5 @@ const ClassContract* contractOf(const std::string& className) {
     return nullptr;
 }
 
-}  // namespace test
+}  // namespace testhost
 }  // namespace oxa
