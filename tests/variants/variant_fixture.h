@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/request_fixture.h"
 #include "support/ward_comparison.h"
 #include "testhost/RecordingManager.h"
 #include "testhost/ScriptedShaderAPI.h"
@@ -20,10 +21,7 @@
 namespace oxa {
 namespace varianttest {
 
-inline Vec3f unit(float x, float y, float z) {
-    const float l = std::sqrt(x * x + y * y + z * z);
-    return Vec3f{x / l, y / l, z / l};
-}
+using test::unit;
 
 inline Mat4f zero4() {
     Mat4f m;
@@ -40,9 +38,7 @@ inline Mat4f identity4() {
 // makeState's hit with tangent (1, 0, 0), bitangent (0, 1, 0), uv (0.25, 0.75), a texture point
 // off the axes and oblique rays.
 inline ShadeState variantState(bool entering = true) {
-    ShadeState s = testhost::makeState();
-    testhost::setPhysicalVertexInputs(s, Vec3f{0.0f, 1.0f, 0.0f}, Vec3f{1.0f, 0.0f, 0.0f},
-                                      Vec2f{0.25f, 0.75f});
+    ShadeState s = test::physicalState();
     s.texturePoint = Vec3f{0.4f, -1.3f, 2.2f};
     s.entering = entering;
     s.rayDir = unit(0.3f, 0.1f, -1);

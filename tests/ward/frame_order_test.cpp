@@ -9,19 +9,20 @@
 
 #include "support/float_order.h"
 #include "support/noise_reference.h"
+#include "support/request_fixture.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/StateBuilder.h"
-#include "ward/ward_fixture.h"
+#include "ward/vexa_quor_Mtl_Ward.h"
 
 namespace oxa {
 namespace {
 
 using test::component;
 using test::coverInputs;
+using test::physicalState;
 using test::Rng;
 using test::sameBits;
 using testhost::ScriptedShaderAPI;
-using wardtest::wardState;
 
 float dot3(const Vec3f& a, const Vec3f& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
 
@@ -180,7 +181,7 @@ BumpInputs bumpInputs(Rng& r) {
 }
 
 ShadeState bumpState(const BumpInputs& b) {
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     testhost::setPhysicalVertexInputs(s, b.bitangent, b.tangent, Vec2f{0.25f, 0.75f});
     s.position = b.P;
     return s;

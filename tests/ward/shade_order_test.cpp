@@ -8,20 +8,21 @@
 #include <vector>
 
 #include "support/float_order.h"
+#include "support/request_fixture.h"
 #include "support/ward_reference.h"
 #include "testhost/ScriptedShaderAPI.h"
-#include "ward/ward_fixture.h"
+#include "ward/vexa_quor_Mtl_Ward.h"
 
 namespace oxa {
 namespace {
 
 using test::component;
 using test::coverInputs;
+using test::physicalState;
 using test::Rng;
 using test::sameBits;
 using testhost::LightSpec;
 using testhost::ScriptedShaderAPI;
-using wardtest::wardState;
 
 constexpr float kInvPi = 0.3183099f;
 constexpr float kFourPi = 12.566372f;
@@ -135,7 +136,7 @@ TEST(WardShadeOrder, SixColourOutputsAndTheirSumArePinned) {
         m.u_diffuseColor = c.diffuse;
         m.u_specularColor = c.specular;
         m.u_additionalColor = c.additional;
-        wardtest::flatReflectivity(m, c.F);
+        test::flatReflectivity(m, c.F);
         m.u_transparency = true;
         m.u_transparencyValue = c.T;
         m.u_roughValue = c.rough;
@@ -149,7 +150,7 @@ TEST(WardShadeOrder, SixColourOutputsAndTheirSumArePinned) {
         api.occlusion = c.occlusion;
         api.glossyReflection = c.reflected;
         api.glossyRefraction = c.refracted;
-        ShadeState s = wardState();
+        ShadeState s = physicalState();
         m.shade(&api, s);
         const Vec3f want = shadeAs(c, Shade::Stated);
         EXPECT_SAME_BITS(s.shadeResult, (Vec4f{want.x, want.y, want.z, 1.0f}));
@@ -314,14 +315,14 @@ TEST(WardSampleOrder, GlossyLobeMixtureAndDiskArePinned) {
         vexa_quor_Mtl_Ward m;
         m.u_diffuseColor = c.diffuse;
         m.u_specularColor = c.specular;
-        wardtest::flatReflectivity(m, c.F);
+        test::flatReflectivity(m, c.F);
         m.u_roughValue = c.rough;
         m.u_anisotropyValue = c.anisotropy;
         ScriptedShaderAPI api;
         if (!c.glossyOnly) api.randoms.push_back(c.choice);
         api.randoms.push_back(c.u.x);
         api.randoms.push_back(c.u.y);
-        ShadeState s = wardState();
+        ShadeState s = physicalState();
         s.rayDir = c.I;
         s.reflectLobes[DIFFUSE] = !c.glossyOnly;
         s.reflectLobes[GLOSSY] = !c.glossyOnly;
@@ -371,12 +372,12 @@ TEST(WardSampleOrder, RefractionWeightIsPinned) {
     for (const Case& c : cases) {
         vexa_quor_Mtl_Ward m;
         m.u_diffuseColor = c.diffuse;
-        wardtest::flatReflectivity(m, c.F);
+        test::flatReflectivity(m, c.F);
         m.u_transparency = true;
         m.u_transparencyValue = c.T;
         ScriptedShaderAPI api;
         api.randoms.push_back(0.99f);  // above F: refract
-        ShadeState s = wardState();
+        ShadeState s = physicalState();
         s.reflectLobes[SPECULAR] = !c.transmitOnly;
         s.transmitLobes[SPECULAR] = true;
         m.sample(&api, s);

@@ -1,37 +1,16 @@
-// Shared set-up of the glass tests: a request with the physically based vertex inputs, and small
-// vector helpers.
+// Shared set-up of the glass tests beside the request of the test kit: the microfacet terms in
+// double for expected values.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "testhost/StateBuilder.h"
+#include "runtime/types.h"
+#include "support/request_fixture.h"
 
 namespace oxa {
 namespace glasstest {
-
-// makeState's head-on hit from outside at the origin, with tangent (1, 0, 0), bitangent
-// (0, 1, 0) and uv (0.25, 0.75), so that the frame is the world's axes.
-inline ShadeState glassState() {
-    ShadeState s = testhost::makeState();
-    testhost::setPhysicalVertexInputs(s, Vec3f{0.0f, 1.0f, 0.0f}, Vec3f{1.0f, 0.0f, 0.0f},
-                                      Vec2f{0.25f, 0.75f});
-    return s;
-}
-
-inline Vec3f unit(float x, float y, float z) {
-    const float l = std::sqrt(x * x + y * y + z * z);
-    return Vec3f{x / l, y / l, z / l};
-}
-
-inline Vec3f neg(const Vec3f& v) { return Vec3f{-v.x, -v.y, -v.z}; }
-
-inline Mat3f identity3() {
-    Mat3f m;
-    for (int i = 0; i < 9; ++i) m[i] = (i % 4 == 0) ? 1.0f : 0.0f;
-    return m;
-}
 
 inline void noLobes(ShadeState& s) {
     for (int i = 0; i < 3; ++i) {

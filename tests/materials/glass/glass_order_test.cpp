@@ -19,9 +19,9 @@
 namespace oxa {
 namespace {
 
-using glasstest::glassState;
 using test::component;
 using test::coverInputs;
+using test::physicalState;
 using test::Rng;
 using test::sameBits;
 using testhost::LightSpec;
@@ -246,7 +246,7 @@ TEST(DielectricShadeOrder, HighlightReflectionAndRefractionArePinned) {
         api.setLightSamples({LightSpec{c.d, c.weight, c.radiance}});
         api.glossyReflection = c.reflected;
         api.glossyRefraction = c.refracted;
-        ShadeState s = glassState();
+        ShadeState s = physicalState();
         s.rayDir = c.I;
         m.shade(&api, s);
         const Vec3f want = glassShadeAs(c, Sum::Stated);
@@ -311,7 +311,7 @@ SampleOut runGlassSample(const SampleCase& c, ShadeState& s) {
     m.u_ior = c.ior;
     ScriptedShaderAPI api;
     api.randoms = {c.u.x, c.u.y, c.choice};
-    s = glassState();
+    s = physicalState();
     s.rayDir = c.I;
     m.sample(&api, s);
     return SampleOut{s.scatterDir, s.scatterBsdf.x, s.scatterType == SCATTER_TRANSMIT_GLOSSY,
@@ -385,7 +385,7 @@ TEST(DielectricTransmissionOrder, WeightThenAbsorptionOfTheLeavingPath) {
         m.u_absorptionCoef = c.coef;
         m.u_refractColor = c.refract;
         ScriptedShaderAPI api;
-        ShadeState s = glassState();
+        ShadeState s = physicalState();
         s.entering = false;
         s.normal = c.N;
         s.rayDir = c.I;
@@ -471,7 +471,7 @@ TEST(GlazingOrder, ReflectanceLightsReflectionAndTransmissionArePinned) {
         api.setLightSamples({LightSpec{c.d, c.weight, c.radiance}});
         api.reflection = c.reflected;
         api.transmissionTrace = c.transmitted;
-        ShadeState s = glassState();
+        ShadeState s = physicalState();
         s.rayDir = c.I;
         m.shade(&api, s);
         const Vec3f want = shadeAs(c, G::Stated);
@@ -512,7 +512,7 @@ TEST(GlazingOrder, SampleWeightIsTheShareOverTheCosineTimesTheColour) {
         m.u_reflectColor = c.colour;
         m.u_refractColor = c.colour;
         ScriptedShaderAPI api;
-        ShadeState s = glassState();
+        ShadeState s = physicalState();
         s.rayDir = c.I;
         glasstest::noLobes(s);
         (c.reflect ? s.reflectLobes : s.transmitLobes)[SPECULAR] = true;

@@ -17,9 +17,9 @@
 namespace oxa {
 namespace {
 
-using metaltest::metalState;
 using test::component;
 using test::coverInputs;
+using test::physicalState;
 using test::Rng;
 using test::sameBits;
 using testhost::LightSpec;
@@ -168,7 +168,7 @@ TEST(MetalOrder, LobeSplitIsPinnedAndItsColourClampsHoldOnBothSides) {
         ScriptedShaderAPI api;
         Vec3f lobeDiffuse{k.p, k.p, k.p};
         Vec3f lobeSpecular = k.S0;
-        const float F = m.f_computeWardLobeColors(&api, metalState(), Vec3f{0.0f, 0.0f, -k.c},
+        const float F = m.f_computeWardLobeColors(&api, physicalState(), Vec3f{0.0f, 0.0f, -k.c},
                                                   lobeDiffuse, lobeSpecular);
         const SplitOut want = splitAs(k, Split::Stated);
         EXPECT_SAME_BITS(lobeDiffuse, want.diffuse) << "switcher " << k.reflectSwitcher;
@@ -201,7 +201,8 @@ TEST(MetalMapsOrder, PatinaNoiseAddsItsOctavesFromTheFirst) {
     ASSERT_TRUE(n.has_value());
     ScriptedShaderAPI api;
     answerInTurn(api, *n);
-    EXPECT_SAME_BITS(f_getPerlinNoise(&api, metalState(), Vec2f{0.3f, 0.7f}), perlinAs(*n, false));
+    EXPECT_SAME_BITS(f_getPerlinNoise(&api, physicalState(), Vec2f{0.3f, 0.7f}),
+                     perlinAs(*n, false));
 }
 
 enum class Anodized { Stated, BandFactorFirst, GreyAroundFirst };
@@ -251,7 +252,7 @@ TEST(MetalMapsOrder, AnodizedFinishBandAndGreyArePinned) {
         answerInTurn(api, v);
         const float g = anodizedAs(v, Anodized::Stated);
         EXPECT_SAME_BITS(
-            f_qvMetalNoiseAnodized(&api, metalState(), Vec3f{0.3f, 0.2f, 0.1f}, Vec3f{1, 1, 1}),
+            f_qvMetalNoiseAnodized(&api, physicalState(), Vec3f{0.3f, 0.2f, 0.1f}, Vec3f{1, 1, 1}),
             (Vec3f{g, g, g}));
     }
 }
@@ -318,7 +319,7 @@ TEST(MetalMapsOrder, GradientRampPositionsAndInterpolationArePinned) {
     ASSERT_FALSE(cases.empty());
     for (const Case& c : cases) {
         EXPECT_SAME_BITS(f_vexa_quor_gradient_ramp_color(
-                             nullptr, metalState(), c.type, c.p, kLinear, 1, c.keys[0],
+                             nullptr, physicalState(), c.type, c.p, kLinear, 1, c.keys[0],
                              c.colours[0], c.keys[1], c.colours[1], c.keys[2], c.colours[2]),
                          rampAs(c.type, c.p, c.keys, c.colours, Ramp::Stated))
             << c.type;
@@ -408,7 +409,7 @@ TEST(MetalOrder, ShadeAtThePeakOfTheLobeIsPinned) {
         api.indirectDiffuse = c.indirect;
         api.occlusion = c.occlusion;
         api.anisotropicReflection = c.reflected;
-        ShadeState s = metalState();
+        ShadeState s = physicalState();
         m.shade(&api, s);
         const Vec3f want = metalShadeAs(c, Shade::Stated);
         EXPECT_SAME_BITS(s.shadeResult, (Vec4f{want.x, want.y, want.z, 1.0f}));
@@ -498,7 +499,7 @@ TEST(MetalOrder, TransferWithPatinaIsPinned) {
         m.u_cosineUsesBump = true;
         ScriptedShaderAPI api;
         answerInTurn(api, c.noise);
-        ShadeState s = metalState();
+        ShadeState s = physicalState();
         s.rayDir = c.I;
         s.scatterDir = c.L;
         m.transfer(&api, s);

@@ -9,19 +9,19 @@
 #include <cmath>
 #include <vector>
 
-#include "materials/paint/paint_fixture.h"
 #include "materials/vexa_quor_Mtl_MetallicPaint.h"
 #include "materials/vexa_quor_Mtl_Mirror.h"
 #include "support/float_order.h"
+#include "support/request_fixture.h"
 #include "support/ward_reference.h"
 #include "testhost/ScriptedShaderAPI.h"
 
 namespace oxa {
 namespace {
 
-using painttest::paintState;
 using test::component;
 using test::coverInputs;
+using test::physicalState;
 using test::Rng;
 using testhost::LightSpec;
 using testhost::ScriptedShaderAPI;
@@ -130,7 +130,7 @@ TEST(PaintOrder, BaseCoatAndItsZeroRoughnessFloorAtThePeakOfTheLobe) {
         vexa_quor_Mtl_MetallicPaint m;
         setBase(m, c.b);
         ScriptedShaderAPI api;
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         s.rayDir = c.I;
         s.scatterDir = unit3(Vec3f{-c.I.x, -c.I.y, -c.I.z});
         m.transfer(&api, s);
@@ -143,7 +143,7 @@ TEST(PaintOrder, BaseCoatAndItsZeroRoughnessFloorAtThePeakOfTheLobe) {
     vexa_quor_Mtl_MetallicPaint m;
     setBase(m, head.b);
     ScriptedShaderAPI api;
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     s.scatterDir = Vec3f{0.0f, 0.0f, 1.0f};
     m.transfer(&api, s);
     EXPECT_SAME_BITS(s.scatterBsdf, want(head, Base::Stated));
@@ -264,7 +264,7 @@ TEST(PaintOrder, LightLoopHueShiftAndPearlArePinnedAndThePearlClampedOnBothSides
         api.indirectDiffuse = c.indirect;
         api.occlusion = c.occlusion;
         api.glossyReflection = c.reflected;
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         s.rayDir = c.I;
         m.shade(&api, s);
         const Vec3f want = paintShadeAs(c, Loop::Stated);
@@ -301,7 +301,7 @@ TEST(PaintOrder, TopCoatFactorOfARayFromBehindClampsItsCosine) {
     ScriptedShaderAPI api;
     api.setLightSamples({LightSpec{d, weight, radiance}});
     api.glossyReflection = reflected;
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     s.rayDir = I;
     m.shade(&api, s);
     EXPECT_SAME_BITS(s.shadeResult, (Vec4f{want.x, want.y, want.z, 1.0f}));
@@ -330,7 +330,7 @@ TEST(MirrorOrder, FresnelFactorWeightAndTheClampOfTheCosineOnBothSides) {
         m.u_tintColor = c.tint;
         ScriptedShaderAPI api;
         api.reflection = c.traced;
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         s.rayDir = c.I;
         s.normal = c.N;
         s.geometricNormal = c.N;
@@ -392,7 +392,7 @@ TEST(MirrorOrder, SampleWeightIsTheTintTimesTheReciprocalCosine) {
         vexa_quor_Mtl_Mirror m;
         m.u_tintColor = c.tint;
         ScriptedShaderAPI api;
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         s.rayDir = c.I;
         m.sample(&api, s);
         EXPECT_SAME_BITS(s.scatterBsdf, want(c, false));
