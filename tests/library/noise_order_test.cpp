@@ -19,6 +19,7 @@
 namespace oxa {
 namespace {
 
+using test::answerInTurn;
 using test::BumpCase;
 using test::BumpGrouping;
 using test::component;
@@ -36,11 +37,6 @@ using test::SmokeGrouping;
 using testhost::ScriptedShaderAPI;
 
 // The host answers the noise calls in turn from a list.
-void answerInTurn(ScriptedShaderAPI& api, const std::vector<float>& values) {
-    auto next = std::make_shared<std::size_t>(0);
-    api.noise = [values, next](const Vec4f&) { return values[(*next)++ % values.size()]; };
-}
-
 // ---- f_noiseFunction -------------------------------------------------------------------------
 
 TEST(NoiseFunctionOrder, ThresholdBandsAndFadeArePinned) {

@@ -17,26 +17,15 @@
 namespace oxa {
 namespace {
 
+using test::clampSigned1;
 using test::component;
 using test::coverInputs;
+using test::dot3;
 using test::physicalState;
 using test::Rng;
 using test::sameBits;
+using test::unit3;
 using testhost::ScriptedShaderAPI;
-
-float dot3(const Vec3f& a, const Vec3f& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
-
-Vec3f unit3(const Vec3f& v) {
-    const float l = std::sqrt(dot3(v, v));
-    if (!(l > 0.0f)) return v;
-    const float r = 1.0f / l;
-    return Vec3f{v.x * r, v.y * r, v.z * r};
-}
-
-float clampSigned1(float x) {
-    if (x < -1.0f) return -1.0f;
-    return x > 1.0f ? 1.0f : x;
-}
 
 // ---- bumped-normal correction ----------------------------------------------------------------
 

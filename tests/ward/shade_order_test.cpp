@@ -18,23 +18,16 @@ namespace {
 
 using test::component;
 using test::coverInputs;
+using test::dot3;
 using test::physicalState;
 using test::Rng;
 using test::sameBits;
+using test::unit3;
 using testhost::LightSpec;
 using testhost::ScriptedShaderAPI;
 
 constexpr float kInvPi = 0.3183099f;
 constexpr float kFourPi = 12.566372f;
-
-float dot3(const Vec3f& a, const Vec3f& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
-
-Vec3f unit3(const Vec3f& v) {
-    const float l = std::sqrt(dot3(v, v));
-    if (!(l > 0.0f)) return v;
-    const float r = 1.0f / l;
-    return Vec3f{v.x * r, v.y * r, v.z * r};
-}
 
 float widthOf(float a) { return a > 0.0f ? a : 1e-4f; }
 

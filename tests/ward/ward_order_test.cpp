@@ -18,17 +18,13 @@
 namespace oxa {
 namespace {
 
+using test::clampUnit;
 using test::component;
 using test::coverInputs;
 using test::physicalState;
 using test::Rng;
 using test::sameBits;
 using testhost::ScriptedShaderAPI;
-
-float clampUnit(float x) {
-    if (!(x > 0.0f)) return 0.0f;
-    return x > 1.0f ? 1.0f : x;
-}
 
 // ---- glossinessToRoughness -------------------------------------------------------------------
 

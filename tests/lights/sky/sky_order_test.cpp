@@ -16,19 +16,14 @@
 namespace oxa {
 namespace {
 
+using test::clampSigned1;
 using test::component;
 using test::coverInputs;
+using test::dot3;
 using test::Rng;
 using test::sameBits;
 
 constexpr float kPi = 3.141593f;
-
-float dot3(const Vec3f& a, const Vec3f& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
-
-float clampSigned1(float x) {
-    if (x < -1.0f) return -1.0f;
-    return x > 1.0f ? 1.0f : x;
-}
 
 // ---- sky colour ------------------------------------------------------------------------------
 

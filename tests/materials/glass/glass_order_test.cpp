@@ -21,30 +21,16 @@ namespace {
 
 using test::component;
 using test::coverInputs;
+using test::dot3;
 using test::physicalState;
+using test::ramp;
 using test::Rng;
 using test::sameBits;
+using test::unit3;
 using testhost::LightSpec;
 using testhost::ScriptedShaderAPI;
 
 constexpr float kPi = 3.141593f;
-
-float dot3(const Vec3f& a, const Vec3f& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
-
-Vec3f unit3(const Vec3f& v) {
-    const float l = std::sqrt(dot3(v, v));
-    if (!(l > 0.0f)) return v;
-    const float r = 1.0f / l;
-    return Vec3f{v.x * r, v.y * r, v.z * r};
-}
-
-float ramp(float c) {
-    const float d = c - 0.05f;
-    if (d > 0.2f) return 1.0f;
-    if (!(d > 0.0f)) return 0.0f;
-    const float s = d / 0.2f;
-    return (s * s) * (3.0f - 2.0f * s);
-}
 
 // ---- microfacet terms ------------------------------------------------------------------------
 

@@ -17,34 +17,18 @@
 namespace oxa {
 namespace {
 
+using test::answerInTurn;
+using test::clampUnit;
 using test::component;
 using test::coverInputs;
+using test::dot3;
 using test::physicalState;
 using test::Rng;
 using test::sameBits;
+using test::smooth;
+using test::unit3;
 using testhost::LightSpec;
 using testhost::ScriptedShaderAPI;
-
-float dot3(const Vec3f& a, const Vec3f& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
-
-Vec3f unit3(const Vec3f& v) {
-    const float l = std::sqrt(dot3(v, v));
-    if (!(l > 0.0f)) return v;
-    const float r = 1.0f / l;
-    return Vec3f{v.x * r, v.y * r, v.z * r};
-}
-
-float clampUnit(float x) {
-    if (!(x > 0.0f)) return 0.0f;
-    return x > 1.0f ? 1.0f : x;
-}
-
-float smooth(float t) { return (t * t) * (t * (-2.0f) + 3.0f); }
-
-void answerInTurn(ScriptedShaderAPI& api, const std::vector<float>& values) {
-    auto next = std::make_shared<std::size_t>(0);
-    api.noise = [values, next](const Vec4f&) { return values[(*next)++ % values.size()]; };
-}
 
 // ---- lobe split ------------------------------------------------------------------------------
 

@@ -19,33 +19,18 @@
 namespace oxa {
 namespace {
 
+using test::clamp01;
 using test::component;
 using test::coverInputs;
+using test::dot3;
 using test::physicalState;
+using test::ramp;
 using test::Rng;
+using test::unit3;
 using testhost::LightSpec;
 using testhost::ScriptedShaderAPI;
 
 constexpr float kInvPi = 0.3183099f;
-
-float dot3(const Vec3f& a, const Vec3f& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
-
-Vec3f unit3(const Vec3f& v) {
-    const float l = std::sqrt(dot3(v, v));
-    if (!(l > 0.0f)) return v;
-    const float r = 1.0f / l;
-    return Vec3f{v.x * r, v.y * r, v.z * r};
-}
-
-float clamp01(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
-
-float ramp(float c) {
-    const float d = c - 0.05f;
-    if (d > 0.2f) return 1.0f;
-    if (!(d > 0.0f)) return 0.0f;
-    const float s = d / 0.2f;
-    return (s * s) * (3.0f - 2.0f * s);
-}
 
 // ---- base coat -------------------------------------------------------------------------------
 

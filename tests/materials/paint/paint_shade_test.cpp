@@ -10,6 +10,7 @@
 
 #include "library/material_colors.h"
 #include "materials/vexa_quor_Mtl_MetallicPaint.h"
+#include "support/float_order.h"
 #include "support/request_fixture.h"
 #include "support/shader_fixture.h"
 #include "testhost/ScriptedShaderAPI.h"
@@ -18,13 +19,14 @@
 namespace oxa {
 namespace {
 
+using Ops = std::vector<std::string>;
+using Paint = vexa_quor_Mtl_MetallicPaint;
 using test::finite;
 using test::physicalState;
+using test::ramp;
 using test::unit;
 using testhost::LightSpec;
 using testhost::ScriptedShaderAPI;
-using Ops = std::vector<std::string>;
-using Paint = vexa_quor_Mtl_MetallicPaint;
 
 MaterialColors colors(const Paint& m, ScriptedShaderAPI& api, const ShadeState& s) {
     MaterialColors c;
@@ -39,16 +41,6 @@ Vec3f rgb(const Vec4f& v) { return Vec3f{v.x, v.y, v.z}; }
 float wardPeak(float a) { return 1.0f / (1.0f * ((a * 12.566372f) * a)); }
 
 // Soft terminator ramp, typed from its definition.
-float ramp(float c) {
-    const float d = c - 0.05f;
-    if (d > 0.2f) return 1.0f;
-    if (d > 0.0f) {
-        const float s = d / 0.2f;
-        return (s * s) * (3.0f - 2.0f * s);
-    }
-    return 0.0f;
-}
-
 // A base with a diffuse part at normal incidence: curve 0^5 = 0, so F = r0 = 0.1 and D = 0.9.
 Paint diffusePaint() {
     Paint m;
