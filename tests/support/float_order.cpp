@@ -71,6 +71,14 @@ void answerInTurnThenLast(testhost::ScriptedShaderAPI& api, const std::vector<fl
     };
 }
 
+void answerLight(testhost::ScriptedShaderAPI& api, const testhost::LightSpec& light,
+                 const Vec3f& ambient, const Vec3f& indirect, const Vec3f& occlusion) {
+    api.setLightSamples({light});
+    api.ambientLight = ambient;
+    api.indirectDiffuse = indirect;
+    api.occlusion = occlusion;
+}
+
 namespace {
 
 std::string show(const float* v, int n) {

@@ -106,10 +106,34 @@ void answerInTurn(testhost::ScriptedShaderAPI& api, const std::vector<float>& va
 // The same, repeating the last value once the list is used up.
 void answerInTurnThenLast(testhost::ScriptedShaderAPI& api, const std::vector<float>& values);
 
-// Component i (0 to 2, or 3) of a vector.
+// The host's answers to a shade under one light: the light sample, the ambient light, the
+// indirect light and the occlusion.
+void answerLight(testhost::ScriptedShaderAPI& api, const testhost::LightSpec& light,
+                 const Vec3f& ambient, const Vec3f& indirect, const Vec3f& occlusion);
+
+// A colour with alpha 1, as shade writes it.
+inline Vec4f opaque(const Vec3f& c) { return Vec4f{c.x, c.y, c.z, 1.0f}; }
+
+// Component i (0 to 2, or 3) of a vector; a number is its own only component.
+inline float component(float v, int) { return v; }
 inline float component(const Vec3f& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 inline float component(const Vec4f& v, int i) {
     return i == 0 ? v.x : (i == 1 ? v.y : (i == 2 ? v.z : v.w));
+}
+
+// A few candidates that tell the stated grouping from each of `groupings` on each of the first
+// `Width` components of `as(candidate, grouping)`: coverInputs over Width·N conditions, condition
+// i being that component i % Width differs between Stated and groupings[i / Width].
+template <int Width, class Grouping, std::size_t N, class Make, class As>
+auto coverSplits(const Grouping (&groupings)[N], Make make, As as, int tries = 200000)
+    -> std::vector<decltype(make(std::declval<Rng&>()))> {
+    return coverInputs(
+        Width * static_cast<int>(N), make,
+        [&](const auto& c, int i) {
+            return !sameBits(component(as(c, Grouping::Stated), i % Width),
+                             component(as(c, groupings[i / Width]), i % Width));
+        },
+        tries);
 }
 
 }  // namespace test

@@ -20,6 +20,7 @@ namespace {
 using test::clampSigned1;
 using test::component;
 using test::coverInputs;
+using test::coverSplits;
 using test::dot3;
 using test::physicalState;
 using test::Rng;
@@ -59,18 +60,14 @@ struct TurnCase {
 
 TEST(WardFrameOrder, BumpedNormalCorrectionIsPinned) {
     const Turn groupings[] = {Turn::ThetaLerp, Turn::RatioLast};
-    const std::vector<TurnCase> cases = coverInputs(
-        6,
+    const std::vector<TurnCase> cases = coverSplits<3>(
+        groupings,
         [](Rng& r) {
             const Vec3f V = r.direction(0.2f, 0.95f);
             return TurnCase{Vec3f{-V.x, -V.y, -V.z}, r.direction(0.8f, 1.0f),
                             r.direction(0.3f, 1.0f)};
         },
-        [&](const TurnCase& c, int i) {
-            return !sameBits(
-                component(correctedAs(c.I, c.normal, c.bumped, Turn::Stated), i % 3),
-                component(correctedAs(c.I, c.normal, c.bumped, groupings[i / 3]), i % 3));
-        });
+        [&](const TurnCase& c, Turn g) { return correctedAs(c.I, c.normal, c.bumped, g); });
     ASSERT_FALSE(cases.empty());
     for (const TurnCase& c : cases)
         EXPECT_SAME_BITS(ward::correctedBumpNormal(c.I, c.normal, c.bumped),
@@ -134,17 +131,14 @@ Vec3f tiltAs(const TiltCase& c, Tilt g) {
 
 TEST(WardFrameOrder, NormalMapTiltIsBumpScaleTimesAmountTimesTheTexelSum) {
     const Tilt groupings[] = {Tilt::Distributed, Tilt::AmountInside};
-    const std::vector<TiltCase> cases = coverInputs(
-        6,
+    const std::vector<TiltCase> cases = coverSplits<3>(
+        groupings,
         [](Rng& r) {
             return TiltCase{r.direction(-1, 1), r.direction(-1, 1), r.direction(0.5f, 1),
                             Vec4f{r.uniform(0, 1), r.uniform(0, 1), r.uniform(0, 1), 1.0f},
                             r.uniform(0.05f, 1.0f)};
         },
-        [&](const TiltCase& c, int i) {
-            return !sameBits(component(tiltAs(c, Tilt::Stated), i % 3),
-                             component(tiltAs(c, groupings[i / 3]), i % 3));
-        });
+        [&](const TiltCase& c, Tilt g) { return tiltAs(c, g); });
     ASSERT_FALSE(cases.empty());
     for (const TiltCase& c : cases) {
         Frame f;

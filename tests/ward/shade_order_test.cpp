@@ -18,6 +18,7 @@ namespace {
 
 using test::component;
 using test::coverInputs;
+using test::coverSplits;
 using test::dot3;
 using test::physicalState;
 using test::Rng;
@@ -118,11 +119,8 @@ ShadeCase shadeCase(Rng& r) {
 TEST(WardShadeOrder, SixColourOutputsAndTheirSumArePinned) {
     const Shade groupings[] = {Shade::HighlightWeightLast, Shade::DiffuseWeightLast,
                                Shade::OcclusionFirst, Shade::SumMiddleFirst, Shade::SumFromTheEnd};
-    const std::vector<ShadeCase> cases = coverInputs(
-        3 * static_cast<int>(std::size(groupings)), shadeCase, [&](const ShadeCase& c, int i) {
-            return !sameBits(component(shadeAs(c, Shade::Stated), i % 3),
-                             component(shadeAs(c, groupings[i / 3]), i % 3));
-        });
+    const std::vector<ShadeCase> cases = coverSplits<3>(
+        groupings, shadeCase, [&](const ShadeCase& c, Shade g) { return shadeAs(c, g); });
     ASSERT_FALSE(cases.empty());
     for (const ShadeCase& c : cases) {
         vexa_quor_Mtl_Ward m;
@@ -137,16 +135,13 @@ TEST(WardShadeOrder, SixColourOutputsAndTheirSumArePinned) {
         m.u_commonTintEnable = c.tinted;
         m.u_commonTintColor = c.tint;
         ScriptedShaderAPI api;
-        api.setLightSamples({LightSpec{Vec3f{0, 0, 1}, c.weight, c.radiance}});
-        api.ambientLight = c.ambient;
-        api.indirectDiffuse = c.indirect;
-        api.occlusion = c.occlusion;
+        test::answerLight(api, LightSpec{Vec3f{0, 0, 1}, c.weight, c.radiance}, c.ambient,
+                          c.indirect, c.occlusion);
         api.glossyReflection = c.reflected;
         api.glossyRefraction = c.refracted;
         ShadeState s = physicalState();
         m.shade(&api, s);
-        const Vec3f want = shadeAs(c, Shade::Stated);
-        EXPECT_SAME_BITS(s.shadeResult, (Vec4f{want.x, want.y, want.z, 1.0f}));
+        EXPECT_SAME_BITS(s.shadeResult, test::opaque(shadeAs(c, Shade::Stated)));
     }
 }
 

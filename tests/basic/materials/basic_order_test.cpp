@@ -20,6 +20,7 @@ namespace {
 
 using test::component;
 using test::coverInputs;
+using test::coverSplits;
 using test::dot3;
 using test::ramp;
 using test::Rng;
@@ -117,11 +118,8 @@ BasicCase basicCase(Rng& r) {
 TEST(BasicMaterialOrder, LightMapAmbientEnvironmentAndOpacitySumsArePinned) {
     const Basic groupings[] = {Basic::HighlightInner, Basic::ColourLeft, Basic::AmbientRight,
                                Basic::OverLerp,       Basic::BlendLerp,  Basic::DecalLerp};
-    const std::vector<BasicCase> cases = coverInputs(
-        3 * static_cast<int>(std::size(groupings)), basicCase, [&](const BasicCase& c, int i) {
-            return !sameBits(component(basicAs(c, Basic::Stated), i % 3),
-                             component(basicAs(c, groupings[i / 3]), i % 3));
-        });
+    const std::vector<BasicCase> cases = coverSplits<3>(
+        groupings, basicCase, [&](const BasicCase& c, Basic g) { return basicAs(c, g); });
     ASSERT_FALSE(cases.empty());
     for (const BasicCase& c : cases) {
         testhost::Texture2D map = testhost::Texture2D::constant(c.texel);
@@ -149,8 +147,7 @@ TEST(BasicMaterialOrder, LightMapAmbientEnvironmentAndOpacitySumsArePinned) {
         ShadeState s = testhost::makeState();
         s.rayDir = c.I;
         m.shade(&api, s);
-        const Vec3f want = basicAs(c, Basic::Stated);
-        EXPECT_SAME_BITS(s.shadeResult, (Vec4f{want.x, want.y, want.z, 1.0f}));
+        EXPECT_SAME_BITS(s.shadeResult, test::opaque(basicAs(c, Basic::Stated)));
     }
 }
 

@@ -21,6 +21,7 @@ namespace {
 
 using test::component;
 using test::coverInputs;
+using test::coverSplits;
 using test::dot3;
 using test::physicalState;
 using test::ramp;
@@ -197,8 +198,8 @@ Vec3f glassShadeAs(const ShadeCase& c, Sum g) {
 
 TEST(DielectricShadeOrder, HighlightReflectionAndRefractionArePinned) {
     const Sum groupings[] = {Sum::FromTheEnd, Sum::LoopSplit};
-    const std::vector<ShadeCase> cases = coverInputs(
-        6,
+    const std::vector<ShadeCase> cases = coverSplits<3>(
+        groupings,
         [](Rng& r) {
             const Vec3f V = r.direction(0.3f, 0.95f);
             auto colour = [&r] {
@@ -216,10 +217,7 @@ TEST(DielectricShadeOrder, HighlightReflectionAndRefractionArePinned) {
                              r.uniform(1.2f, 1.8f),
                              r.uniform(0.3f, 2.0f)};
         },
-        [&](const ShadeCase& c, int i) {
-            return !sameBits(component(glassShadeAs(c, Sum::Stated), i % 3),
-                             component(glassShadeAs(c, groupings[i / 3]), i % 3));
-        });
+        [&](const ShadeCase& c, Sum g) { return glassShadeAs(c, g); });
     ASSERT_FALSE(cases.empty());
     for (const ShadeCase& c : cases) {
         vexa_quor_Mtl_Dielectric m;
@@ -235,8 +233,7 @@ TEST(DielectricShadeOrder, HighlightReflectionAndRefractionArePinned) {
         ShadeState s = physicalState();
         s.rayDir = c.I;
         m.shade(&api, s);
-        const Vec3f want = glassShadeAs(c, Sum::Stated);
-        EXPECT_SAME_BITS(s.shadeResult, (Vec4f{want.x, want.y, want.z, 1.0f}));
+        EXPECT_SAME_BITS(s.shadeResult, test::opaque(glassShadeAs(c, Sum::Stated)));
     }
 }
 
@@ -391,7 +388,7 @@ TEST(GlazingOrder, ReflectanceLightsReflectionAndTransmissionArePinned) {
         float u, level, rough, weight, amount;
     };
     enum class G { Stated, ReflectanceSplit, LoopSplit, MapExponentDivide };
-    auto shadeAs = [](const Case& c, G g) {
+    auto shadeAs = [&](const Case& c, G g) {
         const float Fr = g == G::ReflectanceSplit ? c.u * (c.u / c.level) : (c.u * c.u) / c.level;
         const Vec3f l = unit3(c.I);
         const Vec3f V{-l.x, -l.y, -l.z};
@@ -417,8 +414,8 @@ TEST(GlazingOrder, ReflectanceLightsReflectionAndTransmissionArePinned) {
         return out;
     };
     const G groupings[] = {G::ReflectanceSplit, G::LoopSplit};
-    const std::vector<Case> cases = coverInputs(
-        6,
+    const std::vector<Case> cases = coverSplits<3>(
+        groupings,
         [](Rng& r) {
             const Vec3f V = r.direction(0.3f, 0.95f);
             auto colour = [&r] {
@@ -437,10 +434,7 @@ TEST(GlazingOrder, ReflectanceLightsReflectionAndTransmissionArePinned) {
                         r.uniform(0.3f, 2.0f),
                         r.uniform(0.5f, 1.5f)};
         },
-        [&](const Case& c, int i) {
-            return !sameBits(component(shadeAs(c, G::Stated), i % 3),
-                             component(shadeAs(c, groupings[i / 3]), i % 3));
-        });
+        [&](const Case& c, G g) { return shadeAs(c, g); });
     ASSERT_FALSE(cases.empty());
     for (const Case& c : cases) {
         testhost::Texture2D map =
@@ -460,8 +454,7 @@ TEST(GlazingOrder, ReflectanceLightsReflectionAndTransmissionArePinned) {
         ShadeState s = physicalState();
         s.rayDir = c.I;
         m.shade(&api, s);
-        const Vec3f want = shadeAs(c, G::Stated);
-        EXPECT_SAME_BITS(s.shadeResult, (Vec4f{want.x, want.y, want.z, 1.0f}));
+        EXPECT_SAME_BITS(s.shadeResult, test::opaque(shadeAs(c, G::Stated)));
     }
 }
 

@@ -21,6 +21,7 @@ using test::answerInTurn;
 using test::clampUnit;
 using test::component;
 using test::coverInputs;
+using test::coverSplits;
 using test::dot3;
 using test::physicalState;
 using test::Rng;
@@ -282,8 +283,8 @@ TEST(MetalMapsOrder, GradientRampPositionsAndInterpolationArePinned) {
     };
     const Ramp groupings[] = {Ramp::ParabolaSimplified, Ramp::AngleOnce, Ramp::KeysLerp};
     // One condition per grouping and channel.
-    const std::vector<Case> cases = coverInputs(
-        12,
+    const std::vector<Case> cases = coverSplits<4>(
+        groupings,
         [](Rng& r) {
             Case c;
             c.type = r.next() % 2 == 0 ? metal::RAMP_PARABOLIC : metal::RAMP_AXIS_ANGLE;
@@ -295,11 +296,7 @@ TEST(MetalMapsOrder, GradientRampPositionsAndInterpolationArePinned) {
                 k = Vec4f{r.uniform(0, 1), r.uniform(0, 1), r.uniform(0, 1), r.uniform(0, 1)};
             return c;
         },
-        [&](const Case& c, int i) {
-            return !sameBits(
-                component(rampAs(c.type, c.p, c.keys, c.colours, Ramp::Stated), i % 4),
-                component(rampAs(c.type, c.p, c.keys, c.colours, groupings[i / 4]), i % 4));
-        });
+        [&](const Case& c, Ramp g) { return rampAs(c.type, c.p, c.keys, c.colours, g); });
     ASSERT_FALSE(cases.empty());
     for (const Case& c : cases) {
         EXPECT_SAME_BITS(f_vexa_quor_gradient_ramp_color(
@@ -356,8 +353,8 @@ Vec3f metalShadeAs(const ShadeCase& c, Shade g) {
 TEST(MetalOrder, ShadeAtThePeakOfTheLobeIsPinned) {
     const Shade groupings[] = {Shade::HighlightWeightLast, Shade::DiffuseColourLast,
                                Shade::OcclusionFirst};
-    const std::vector<ShadeCase> cases = coverInputs(
-        9,
+    const std::vector<ShadeCase> cases = coverSplits<3>(
+        groupings,
         [](Rng& r) {
             return ShadeCase{r.vec3(0.05f, 1.0f),
                              r.vec3(0.05f, 1.0f),
@@ -373,10 +370,7 @@ TEST(MetalOrder, ShadeAtThePeakOfTheLobeIsPinned) {
                              r.uniform(0.3f, 1.5f),
                              r.uniform(0.2f, 2.0f)};
         },
-        [&](const ShadeCase& c, int i) {
-            return !sameBits(component(metalShadeAs(c, Shade::Stated), i % 3),
-                             component(metalShadeAs(c, groupings[i / 3]), i % 3));
-        });
+        [&](const ShadeCase& c, Shade g) { return metalShadeAs(c, g); });
     ASSERT_FALSE(cases.empty());
     for (const ShadeCase& c : cases) {
         vexa_quor_Mtl_Metal m;
@@ -388,15 +382,12 @@ TEST(MetalOrder, ShadeAtThePeakOfTheLobeIsPinned) {
         m.u_roughValue = c.rough;
         m.u_anisotropyValue = c.anisotropy;
         ScriptedShaderAPI api;
-        api.setLightSamples({LightSpec{Vec3f{0, 0, 1}, c.weight, c.radiance}});
-        api.ambientLight = c.ambient;
-        api.indirectDiffuse = c.indirect;
-        api.occlusion = c.occlusion;
+        test::answerLight(api, LightSpec{Vec3f{0, 0, 1}, c.weight, c.radiance}, c.ambient,
+                          c.indirect, c.occlusion);
         api.anisotropicReflection = c.reflected;
         ShadeState s = physicalState();
         m.shade(&api, s);
-        const Vec3f want = metalShadeAs(c, Shade::Stated);
-        EXPECT_SAME_BITS(s.shadeResult, (Vec4f{want.x, want.y, want.z, 1.0f}));
+        EXPECT_SAME_BITS(s.shadeResult, test::opaque(metalShadeAs(c, Shade::Stated)));
     }
 }
 
@@ -446,8 +437,8 @@ Vec3f transferAs(const PatinaCase& c, Patina g) {
 
 TEST(MetalOrder, TransferWithPatinaIsPinned) {
     const Patina groupings[] = {Patina::BandSimplified, Patina::WidthLerp};
-    const std::vector<PatinaCase> cases = coverInputs(
-        2,
+    const std::vector<PatinaCase> cases = coverSplits<1>(
+        groupings,
         [](Rng& r) {
             PatinaCase c;
             c.split = splitCase(r);
@@ -462,9 +453,7 @@ TEST(MetalOrder, TransferWithPatinaIsPinned) {
             c.glossy = r.uniform(0.05f, 0.6f);
             return c;
         },
-        [&](const PatinaCase& c, int i) {
-            return !sameBits(transferAs(c, Patina::Stated), transferAs(c, groupings[i]));
-        });
+        [&](const PatinaCase& c, Patina g) { return transferAs(c, g); });
     ASSERT_FALSE(cases.empty());
     for (const PatinaCase& c : cases) {
         vexa_quor_Mtl_Metal m;

@@ -22,6 +22,7 @@ namespace {
 using test::clamp01;
 using test::component;
 using test::coverInputs;
+using test::coverSplits;
 using test::dot3;
 using test::physicalState;
 using test::ramp;
@@ -94,22 +95,19 @@ TEST(PaintOrder, BaseCoatAndItsZeroRoughnessFloorAtThePeakOfTheLobe) {
         BaseInputs b;
         Vec3f I;
     };
-    auto want = [](const Case& c, Base g) {
+    auto want = [&](const Case& c, Base g) {
         const Vec3f Ic = unit3(c.I);
         const BaseOut o = baseAs(c.b, Ic.z, Ic.z, g);
         const Vec3f L{-Ic.x, -Ic.y, -Ic.z};
         return test::wardLobe(Ic, unit3(L), o.D, Vec3f{o.W, o.W, o.W}, o.a, o.a);
     };
-    const std::vector<Case> cases = coverInputs(
-        9,
+    const std::vector<Case> cases = coverSplits<3>(
+        groupings,
         [](Rng& r) {
             return Case{baseInputs(r),
                         r.next() % 2 == 0 ? Vec3f{0.0f, 0.0f, -1.0f} : r.direction(-1.0f, -0.3f)};
         },
-        [&](const Case& c, int i) {
-            return !test::sameBits(component(want(c, Base::Stated), i % 3),
-                                   component(want(c, groupings[i / 3]), i % 3));
-        });
+        [&](const Case& c, Base g) { return want(c, g); });
     ASSERT_FALSE(cases.empty());
     for (const Case& c : cases) {
         vexa_quor_Mtl_MetallicPaint m;
@@ -217,7 +215,7 @@ LoopCase loopCase(Rng& r) {
 TEST(PaintOrder, LightLoopHueShiftAndPearlArePinnedAndThePearlClampedOnBothSides) {
     const Loop groupings[] = {Loop::HighlightWeightLast, Loop::PearlWeightsFirst,
                               Loop::PearlColourFirst};
-    auto cs = [](const LoopCase& c, Loop g) { return paintShadeAs(c, g); };
+    auto cs = [&](const LoopCase& c, Loop g) { return paintShadeAs(c, g); };
     // Conditions: each grouping per channel, then the pearl sum above 1 and below 0.
     const int n = 3 * static_cast<int>(std::size(groupings));
     const std::vector<LoopCase> cases = coverInputs(n + 2, loopCase, [&](const LoopCase& c, int i) {
@@ -244,16 +242,13 @@ TEST(PaintOrder, LightLoopHueShiftAndPearlArePinnedAndThePearlClampedOnBothSides
         m.u_pearlIor = c.pearlIor;
         m.u_pearlAmount = c.pearlAmount;
         ScriptedShaderAPI api;
-        api.setLightSamples({LightSpec{c.d, c.weight, c.radiance}});
-        api.ambientLight = c.ambient;
-        api.indirectDiffuse = c.indirect;
-        api.occlusion = c.occlusion;
+        test::answerLight(api, LightSpec{c.d, c.weight, c.radiance}, c.ambient, c.indirect,
+                          c.occlusion);
         api.glossyReflection = c.reflected;
         ShadeState s = physicalState();
         s.rayDir = c.I;
         m.shade(&api, s);
-        const Vec3f want = paintShadeAs(c, Loop::Stated);
-        EXPECT_SAME_BITS(s.shadeResult, (Vec4f{want.x, want.y, want.z, 1.0f}));
+        EXPECT_SAME_BITS(s.shadeResult, test::opaque(paintShadeAs(c, Loop::Stated)));
     }
 }
 
