@@ -157,21 +157,14 @@ TEST(DielectricShade, LightLoopHighlight) {
     m.u_roughValue = 0.3f;
     ScriptedShaderAPI api;
     const Vec3f d = unit(-0.3f, 0.1f, 1.0f);
-    api.setLightSamples(
-        {{d, 2.0f, Vec3f{1.0f, 0.5f, 0.25f}}, {d, 5.0f, Vec3f{9, 9, 9}, LIGHT_KIND_DIFFUSE_ONLY}});
+    glasstest::highlightLights(api, d, 2.0f, 5.0f, 9.0f);
     ShadeState s = physicalState();
     const Vec3f V = unit(0.2f, 0.0f, 1.0f);
     s.rayDir = test::neg(V);
     const MaterialColors c = colors(m, api, s);
-    double v[3], l[3];
-    glasstest::toDouble(V, v);
-    glasstest::toDouble(d, l);
-    const double F = 0.1 + 0.9 * std::pow(1 - v[2], 5);
+    const double F = 0.1 + 0.9 * std::pow(1 - static_cast<double>(V.z), 5);
     // ft is 0 for a light on the viewer's side; the ramp is 1 this far above the horizon.
-    const double w = 2 * F * Ref::fr(v, l, 0.3);
-    EXPECT_NEAR(c.directSpecular.x, w * 1.0, 1e-5 * w);
-    EXPECT_NEAR(c.directSpecular.y, w * 0.5, 1e-5 * w);
-    EXPECT_NEAR(c.directSpecular.z, w * 0.25, 1e-5 * w);
+    glasstest::expectHighlight(c.directSpecular, 2 * F * glasstest::frOf(V, d, 0.3));
     EXPECT_EQ(c.directSpecular.w, 1.0f);
 }
 

@@ -99,19 +99,12 @@ TEST(GlazingShade, LightLoopShowsOnlyTheReflectionHighlight) {
     m.u_rough = 0.05f;
     ScriptedShaderAPI api;
     const Vec3f d = unit(-0.2f, 0.1f, 1.0f);
-    api.setLightSamples(
-        {{d, 1.5f, Vec3f{1.0f, 0.5f, 0.25f}}, {d, 1.0f, Vec3f{7, 7, 7}, LIGHT_KIND_DIFFUSE_ONLY}});
+    glasstest::highlightLights(api, d, 1.5f, 1.0f, 7.0f);
     ShadeState s = physicalState();
     const Vec3f V = unit(0.3f, 0.0f, 1.0f);
     s.rayDir = test::neg(V);
     const MaterialColors c = colors(m, api, s, true);
-    double v[3], l[3];
-    glasstest::toDouble(V, v);
-    glasstest::toDouble(d, l);
-    const double w = 1.5 * 0.01 * Ref::fr(v, l, 0.05);
-    EXPECT_NEAR(c.directSpecular.x, w, 1e-5 * w);
-    EXPECT_NEAR(c.directSpecular.y, 0.5 * w, 1e-5 * w);
-    EXPECT_NEAR(c.directSpecular.z, 0.25 * w, 1e-5 * w);
+    glasstest::expectHighlight(c.directSpecular, 1.5 * 0.01 * glasstest::frOf(V, d, 0.05));
 }
 
 TEST(GlazingShade, TransmittanceMapForm) {
