@@ -10,6 +10,7 @@
 #include "library/texture_lookup.h"
 #include "library/xyz_generator.h"
 #include "support/float_order.h"
+#include "support/request_fixture.h"
 #include "testhost/StateBuilder.h"
 #include "testhost/Textures.h"
 
@@ -163,8 +164,7 @@ TEST(AnisoRotateOrder, TheMapAngleIsRedTimesAmountAndBothVectorsComeFromTheOldOn
     testhost::Texture2D map = testhost::Texture2D::constant(Vec4f{red, 0.5f, 0.5f, 1.0f});
     Mat3f identity{};
     identity[0] = identity[4] = identity[8] = 1.0f;
-    ShadeState state = testhost::makeState();
-    testhost::setPhysicalVertexInputs(state, Vec3f{0, 1, 0}, Vec3f{1, 0, 0}, Vec2f{0.25f, 0.75f});
+    ShadeState state = test::physicalState();
     Frame f = frameOf(c);
     f_anisoRotateFrame(nullptr, state, f, 5.0f, true, map.sampler(), identity, amount);
     const float a = red * amount;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/float_order.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/StateBuilder.h"
 #include "testhost/Textures.h"
@@ -17,6 +18,7 @@
 namespace oxa {
 namespace {
 
+using test::answerInTurnThenLast;
 using testhost::ScriptedShaderAPI;
 
 Mat4f zero4() {
@@ -29,16 +31,6 @@ Mat4f identity4() {
     Mat4f m = zero4();
     m[0] = m[5] = m[10] = m[15] = 1.0f;
     return m;
-}
-
-// Answers the noise calls in turn from a list, the last one repeating.
-void answerInTurn(ScriptedShaderAPI& api, std::vector<float> values) {
-    auto next = std::make_shared<std::size_t>(0);
-    api.noise = [values, next](const Vec4f&) {
-        const float v = values[std::min(*next, values.size() - 1)];
-        ++*next;
-        return v;
-    };
 }
 
 void expectVec4(const Vec4f& a, const Vec4f& b) {
@@ -126,7 +118,7 @@ Vec4f mix(float t) {
 
 TEST(NoiseNode, PlacesThePointByTheMatrixThenBySize) {
     ScriptedShaderAPI api;
-    answerInTurn(api, {0.3f});
+    answerInTurnThenLast(api, {0.3f});
     NoiseArgs a;
     for (int i = 0; i < 16; ++i) a.xform[i] = 0.05f * static_cast<float>(i) - 0.3f;
     a.size = 0.4f;
@@ -150,7 +142,7 @@ TEST(NoiseNode, FractionalLevelsAddAWholeOctave) {
     a.type = NOISE_TYPE_FRACTAL;
     a.levels = 2.5f;
     ScriptedShaderAPI api;
-    answerInTurn(api, n);
+    answerInTurnThenLast(api, n);
     const Vec4f c25 = noise(api, a);
     const auto calls = api.callsOf("getNoise4");
     ASSERT_EQ(calls.size(), 3u);
@@ -167,7 +159,7 @@ TEST(NoiseNode, FractionalLevelsAddAWholeOctave) {
     expectVec4(c25, mix((s + 1.0f) * 0.5f));
     // The same as three whole levels.
     ScriptedShaderAPI api3;
-    answerInTurn(api3, n);
+    answerInTurnThenLast(api3, n);
     a.levels = 3.0f;
     expectVec4(noise(api3, a), c25);
 }
@@ -179,7 +171,7 @@ TEST(NoiseNode, TurbulenceSumsAbsoluteOctavesUnmapped) {
     a.levels = 1.5f;
     a.high = 2.0f;
     ScriptedShaderAPI api;
-    answerInTurn(api, n);
+    answerInTurnThenLast(api, n);
     const float v = fabsf((2.0f * n[0] - 1.0f) / 1.0f) + fabsf((2.0f * n[1] - 1.0f) / 2.0f);
     expectVec4(noise(api, a), mix(v / 2.0f));
     EXPECT_EQ(api.callsOf("getNoise4").size(), 2u);
@@ -228,7 +220,7 @@ TEST(NoiseNode, HardThresholds) {
     };
     for (const Case& k : cases) {
         ScriptedShaderAPI api;
-        answerInTurn(api, {k.n});
+        answerInTurnThenLast(api, {k.n});
         NoiseArgs a;
         a.low = k.low;
         a.high = k.high;
@@ -238,7 +230,7 @@ TEST(NoiseNode, HardThresholds) {
 
 TEST(NoiseSum4D, FractionalRemainderIsAFullOctave) {
     ScriptedShaderAPI api;
-    answerInTurn(api, {0.75f, 0.1f});
+    answerInTurnThenLast(api, {0.75f, 0.1f});
     const Vec3f p{1.0f, 2.0f, 3.0f};
     const float s = f_NoiseSum4D(&api, testhost::makeState(), p, 0.5f, 1.5f, false);
     EXPECT_EQ(s, (2.0f * 0.75f - 1.0f) / 1.0f + (2.0f * 0.1f - 1.0f) / 2.0f);

@@ -17,6 +17,7 @@
 namespace oxa {
 namespace {
 
+using test::answerInTurn;
 using test::component;
 using test::coverInputs;
 using test::Rng;
@@ -25,11 +26,6 @@ using test::TileCase;
 using test::tileCase;
 using test::TileGrouping;
 using testhost::ScriptedShaderAPI;
-
-void answerInTurn(ScriptedShaderAPI& api, const std::vector<float>& values) {
-    auto next = std::make_shared<std::size_t>(0);
-    api.noise = [values, next](const Vec4f&) { return values[(*next)++ % values.size()]; };
-}
 
 Mat4f randomMat4(Rng& r) {
     Mat4f m;

@@ -19,10 +19,12 @@
 namespace oxa {
 namespace {
 
+using test::answerInTurn;
 using test::BumpCase;
 using test::BumpGrouping;
 using test::component;
 using test::coverInputs;
+using test::coverSplits;
 using test::noiseBump;
 using test::NoiseGrouping;
 using test::noiseTexture;
@@ -36,11 +38,6 @@ using test::SmokeGrouping;
 using testhost::ScriptedShaderAPI;
 
 // The host answers the noise calls in turn from a list.
-void answerInTurn(ScriptedShaderAPI& api, const std::vector<float>& values) {
-    auto next = std::make_shared<std::size_t>(0);
-    api.noise = [values, next](const Vec4f&) { return values[(*next)++ % values.size()]; };
-}
-
 // ---- f_noiseFunction -------------------------------------------------------------------------
 
 TEST(NoiseFunctionOrder, ThresholdBandsAndFadeArePinned) {
@@ -50,8 +47,8 @@ TEST(NoiseFunctionOrder, ThresholdBandsAndFadeArePinned) {
         NoiseGrouping::HighFactorFirst, NoiseGrouping::FadeThree,
         NoiseGrouping::FadeAroundMean};
     const float average = 0.2160714f;
-    const std::vector<NoiseTextureCase> cases = coverInputs(
-        static_cast<int>(std::size(groupings)),
+    const std::vector<NoiseTextureCase> cases = coverSplits<1>(
+        groupings,
         [](Rng& r) {
             NoiseTextureCase c;
             c.type = static_cast<int>(r.next() % 3);
@@ -62,10 +59,7 @@ TEST(NoiseFunctionOrder, ThresholdBandsAndFadeArePinned) {
             for (int i = 0; i < 5; ++i) c.noise.push_back(r.uniform(-1.0f, 1.0f));
             return c;
         },
-        [&](const NoiseTextureCase& c, int i) {
-            return !sameBits(noiseTexture(c, average, NoiseGrouping::Stated),
-                             noiseTexture(c, average, groupings[i]));
-        });
+        [&](const NoiseTextureCase& c, NoiseGrouping g) { return noiseTexture(c, average, g); });
     ASSERT_FALSE(cases.empty());
     const ShadeState state = testhost::makeState();
     for (const NoiseTextureCase& c : cases) {
@@ -87,15 +81,12 @@ TEST(NoiseFunctionRegularOrder, BandsAndBlendArePinned) {
     struct Case {
         float n, weight;
     };
-    const std::vector<Case> cases = coverInputs(
-        static_cast<int>(std::size(groupings)),
+    const std::vector<Case> cases = coverSplits<1>(
+        groupings,
         [](Rng& r) {
             return Case{r.uniform(-1.0f, 1.0f), r.uniform(0.05f, 0.95f)};
         },
-        [&](const Case& c, int i) {
-            return !sameBits(shapedNoise(c.n, c.weight, ShapeGrouping::Stated),
-                             shapedNoise(c.n, c.weight, groupings[i]));
-        });
+        [&](const Case& c, ShapeGrouping g) { return shapedNoise(c.n, c.weight, g); });
     ASSERT_FALSE(cases.empty());
     const ShadeState state = testhost::makeState();
     for (const Case& c : cases) {
@@ -142,8 +133,8 @@ TEST(NoiseBumpOrder, ScaleFootprintQuotientsAndContrastArePinned) {
     ScriptedShaderAPI host;
     const auto noise = host.noise;
     // One condition per grouping and component.
-    const std::vector<BumpCase> cases = coverInputs(
-        3 * static_cast<int>(std::size(groupings)),
+    const std::vector<BumpCase> cases = coverSplits<3>(
+        groupings,
         [](Rng& r) {
             BumpCase c;
             c.point = r.vec3(-3.0f, 3.0f);
@@ -160,11 +151,7 @@ TEST(NoiseBumpOrder, ScaleFootprintQuotientsAndContrastArePinned) {
             c.color2 = Vec4f{r.uniform(0, 1), r.uniform(0, 1), r.uniform(0, 1), 1.0f};
             return c;
         },
-        [&](const BumpCase& c, int i) {
-            return !sameBits(component(noiseBump(noise, c, phase, BumpGrouping::Stated), i % 3),
-                             component(noiseBump(noise, c, phase, groupings[i / 3]), i % 3));
-        },
-        20000);
+        [&](const BumpCase& c, BumpGrouping g) { return noiseBump(noise, c, phase, g); }, 20000);
     ASSERT_FALSE(cases.empty());
     const ShadeState state = testhost::makeState();
     const Vec4f none{0, 0, 0, 0};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "library/noise_bump.h"
+#include "support/float_order.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/StateBuilder.h"
 #include "testhost/Textures.h"
@@ -17,21 +18,11 @@
 namespace oxa {
 namespace {
 
+using test::answerInTurnThenLast;
+using test::smooth;
 using testhost::ScriptedShaderAPI;
 
 constexpr float kMean = 0.2160714f;
-
-float smooth(float t) { return t * t * (3.0f - 2.0f * t); }
-
-// Answers the noise calls in turn from a list (the last one repeating).
-void answerInTurn(ScriptedShaderAPI& api, std::vector<float> values) {
-    auto next = std::make_shared<std::size_t>(0);
-    api.noise = [values, next](const Vec4f&) {
-        const float v = values[std::min(*next, values.size() - 1)];
-        ++*next;
-        return v;
-    };
-}
 
 // A host that only counts noise calls and answers a constant: for octave counts far beyond
 // what a logging host can hold.
@@ -97,7 +88,7 @@ TEST_F(NoiseTest, BelowMinusThreeLevelsReturnsTheAverageWithoutSampling) {
     EXPECT_EQ(noise(p, -3.5f, NOISE_TYPE_FRACTAL), kMean);
     EXPECT_EQ(calls(), 0u);
     // At -3 the texture is sampled, then faded all the way to the average.
-    answerInTurn(api, {0.375f});
+    answerInTurnThenLast(api, {0.375f});
     EXPECT_EQ(noise(p, -3.0f, NOISE_TYPE_REGULAR), kMean);
     EXPECT_EQ(calls(), 1u);
 }
@@ -127,7 +118,7 @@ TEST_F(NoiseTest, CallCountsFollowTheLevels) {
 }
 
 TEST_F(NoiseTest, OctavesDoubleTheFrequencyButNotThePhase) {
-    answerInTurn(api, {0.5f, -0.25f, 0.75f});
+    answerInTurnThenLast(api, {0.5f, -0.25f, 0.75f});
     const float v = noise(p, 2.5f, NOISE_TYPE_FRACTAL);
     ASSERT_EQ(calls(), 3u);
     const float f[] = {1.0f, 2.0f, 4.0f};
@@ -140,18 +131,18 @@ TEST_F(NoiseTest, OctavesDoubleTheFrequencyButNotThePhase) {
 
     // Turbulence sums absolute values and is not remapped.
     api.clearLog();
-    answerInTurn(api, {-0.5f, -0.25f, -0.75f});
+    answerInTurnThenLast(api, {-0.5f, -0.25f, -0.75f});
     EXPECT_EQ(noise(p, 2.5f, NOISE_TYPE_TURBULENCE), 0.5f + 0.25f / 2.0f + (0.5f * 0.75f) / 4.0f);
 
     // Regular: one sample at the point itself.
     api.clearLog();
-    answerInTurn(api, {-0.5f});
+    answerInTurnThenLast(api, {-0.5f});
     EXPECT_EQ(noise(p, 4.0f, NOISE_TYPE_REGULAR), 0.25f);
     EXPECT_EQ(api.log[0].args, (std::vector<float>{p.x, p.y, p.z, 0.7f}));
 }
 
 TEST_F(NoiseTest, FadesTowardsTheAverageBelowOneLevel) {
-    answerInTurn(api, {0.5f});
+    answerInTurnThenLast(api, {0.5f});
     // levels 0.5: one octave (L = 1), then k = ((0.5 + 4) - 1) * 0.25 = 0.875.
     EXPECT_EQ(noise(p, 0.5f, NOISE_TYPE_FRACTAL), 0.75f * 0.875f + (1.0f - 0.875f) * kMean);
     // An unknown type has v = 0 and still fades.
@@ -175,11 +166,11 @@ TEST_F(NoiseTest, SoftThresholds) {
         {0.9375f, 1.0f},                                   // above hi + w
     };
     for (const Case& c : cases) {
-        answerInTurn(api, {2.0f * c.v - 1.0f});
+        answerInTurnThenLast(api, {2.0f * c.v - 1.0f});
         EXPECT_EQ(noise(p, 1.0f, NOISE_TYPE_REGULAR, 0.25f, 0.75f, 0.125f), c.expected) << c.v;
     }
     // Equal or crossed thresholds apply nothing.
-    answerInTurn(api, {2.0f * 0.3125f - 1.0f});
+    answerInTurnThenLast(api, {2.0f * 0.3125f - 1.0f});
     EXPECT_EQ(noise(p, 1.0f, NOISE_TYPE_REGULAR, 0.5f, 0.5f, 0.125f), 0.3125f);
     EXPECT_EQ(noise(p, 1.0f, NOISE_TYPE_REGULAR, 0.75f, 0.25f, 0.125f), 0.3125f);
 }
@@ -189,7 +180,7 @@ TEST_F(NoiseTest, LevelsWhoseCountNeverRunsOutStopAfterTheFirstOctave) {
     const float levels[] = {std::numeric_limits<float>::infinity(), 33554432.0f, 1e30f};
     for (float l : levels) {
         api.clearLog();
-        answerInTurn(api, {-0.5f});
+        answerInTurnThenLast(api, {-0.5f});
         EXPECT_EQ(noise(p, l, NOISE_TYPE_FRACTAL), 0.25f) << l;
         EXPECT_EQ(noise(p, l, NOISE_TYPE_TURBULENCE), 0.5f) << l;
         EXPECT_EQ(calls(), 2u) << l;
@@ -226,7 +217,7 @@ TEST_F(NoiseTest, ShapedSingleNoise) {
     };
     for (const Case& c : cases) {
         api.clearLog();
-        answerInTurn(api, {c.n});
+        answerInTurnThenLast(api, {c.n});
         const float r = f_noiseFunctionRegular(&api, state, p, w);
         EXPECT_NEAR(r, c.expected, c.tolerance) << c.n;
         ASSERT_EQ(calls(), 1u);
@@ -236,7 +227,7 @@ TEST_F(NoiseTest, ShapedSingleNoise) {
 
 TEST_F(NoiseTest, SmokeSumsFiveAbsoluteOctaves) {
     testhost::Texture1D map = testhost::Texture1D::constant(Vec4f{1, 1, 1, 1});
-    answerInTurn(api, {1.0f, -1.0f});
+    answerInTurnThenLast(api, {1.0f, -1.0f});
     EXPECT_EQ(f_smokeFunc(&api, state, p, map.sampler()), 1.0f);
     ASSERT_EQ(calls(), 5u);
     float f = 1.0f;
@@ -247,9 +238,9 @@ TEST_F(NoiseTest, SmokeSumsFiveAbsoluteOctaves) {
     }
     EXPECT_TRUE(map.reads.empty());
 
-    answerInTurn(api, {0.25f, -0.25f});
+    answerInTurnThenLast(api, {0.25f, -0.25f});
     EXPECT_EQ(f_smokeFunc(&api, state, p, map.sampler()), std::pow(0.484375f, 0.25f));
-    answerInTurn(api, {0.5f, -0.25f, 0.125f, 0.0f});
+    answerInTurnThenLast(api, {0.5f, -0.25f, 0.125f, 0.0f});
     EXPECT_EQ(f_smokeFunc(&api, state, p, map.sampler()), std::pow(0.65625f, 0.25f));
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <iomanip>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -23,6 +24,59 @@ bool sameBits(const Vec3f& a, const Vec3f& b) {
 }
 bool sameBits(const Vec4f& a, const Vec4f& b) {
     return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w);
+}
+
+float dot3(const Vec3f& a, const Vec3f& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
+
+Vec3f unit3(const Vec3f& v) {
+    const float l = std::sqrt(dot3(v, v));
+    if (!(l > 0.0f)) return v;
+    const float r = 1.0f / l;
+    return Vec3f{v.x * r, v.y * r, v.z * r};
+}
+
+float clamp01(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
+
+float clampUnit(float x) {
+    if (!(x > 0.0f)) return 0.0f;
+    return x > 1.0f ? 1.0f : x;
+}
+
+float clampSigned1(float x) {
+    if (x < -1.0f) return -1.0f;
+    return x > 1.0f ? 1.0f : x;
+}
+
+float smooth(float t) { return (t * t) * (t * (-2.0f) + 3.0f); }
+
+float ramp(float c) {
+    const float d = c - 0.05f;
+    if (d > 0.2f) return 1.0f;
+    if (!(d > 0.0f)) return 0.0f;
+    const float s = d / 0.2f;
+    return (s * s) * (3.0f - 2.0f * s);
+}
+
+void answerInTurn(testhost::ScriptedShaderAPI& api, const std::vector<float>& values) {
+    auto next = std::make_shared<std::size_t>(0);
+    api.noise = [values, next](const Vec4f&) { return values[(*next)++ % values.size()]; };
+}
+
+void answerInTurnThenLast(testhost::ScriptedShaderAPI& api, const std::vector<float>& values) {
+    auto next = std::make_shared<std::size_t>(0);
+    api.noise = [values, next](const Vec4f&) {
+        const float v = values[std::min(*next, values.size() - 1)];
+        ++*next;
+        return v;
+    };
+}
+
+void answerLight(testhost::ScriptedShaderAPI& api, const testhost::LightSpec& light,
+                 const Vec3f& ambient, const Vec3f& indirect, const Vec3f& occlusion) {
+    api.setLightSamples({light});
+    api.ambientLight = ambient;
+    api.indirectDiffuse = indirect;
+    api.occlusion = occlusion;
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // Helpers of the tests that pin the order of float operations: bit-for-bit comparison with
-// readable failures, and a fixed-seed source of candidate inputs for the small searches that
-// find an input at which the plausible groupings of an expression round differently.
+// readable failures, a fixed-seed source of candidate inputs for the small searches that find an
+// input at which the plausible groupings of an expression round differently, the few steps in
+// float that the expected values of many classes are built from, and a host that answers the
+// noise calls from a list.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "runtime/types.h"
+#include "testhost/ScriptedShaderAPI.h"
 
 namespace oxa {
 namespace test {
@@ -88,10 +91,49 @@ auto coverInputs(int conditions, Make make, Meets meets, int tries = 200000, std
     return kept;
 }
 
-// Component i (0 to 2, or 3) of a vector.
+// The steps in float, each in the one order the shaders take it.
+float dot3(const Vec3f& a, const Vec3f& b);  // (a.x·b.x + a.y·b.y) + a.z·b.z
+Vec3f unit3(const Vec3f& v);                 // v·(1/|v|), v itself when it has no length
+float clamp01(float x);                      // into [0, 1], a not-a-number kept
+float clampUnit(float x);                    // into [0, 1], a not-a-number to 0
+float clampSigned1(float x);                 // into [-1, 1]
+float smooth(float t);                       // (t·t)·(t·(-2) + 3)
+// The light-loop ramp of a cosine: 0 to 0.05, the smooth step over the next 0.2, then 1.
+float ramp(float c);
+
+// The host answers the noise calls with `values` in turn, starting again after the last.
+void answerInTurn(testhost::ScriptedShaderAPI& api, const std::vector<float>& values);
+// The same, repeating the last value once the list is used up.
+void answerInTurnThenLast(testhost::ScriptedShaderAPI& api, const std::vector<float>& values);
+
+// The host's answers to a shade under one light: the light sample, the ambient light, the
+// indirect light and the occlusion.
+void answerLight(testhost::ScriptedShaderAPI& api, const testhost::LightSpec& light,
+                 const Vec3f& ambient, const Vec3f& indirect, const Vec3f& occlusion);
+
+// A colour with alpha 1, as shade writes it.
+inline Vec4f opaque(const Vec3f& c) { return Vec4f{c.x, c.y, c.z, 1.0f}; }
+
+// Component i (0 to 2, or 3) of a vector; a number is its own only component.
+inline float component(float v, int) { return v; }
 inline float component(const Vec3f& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 inline float component(const Vec4f& v, int i) {
     return i == 0 ? v.x : (i == 1 ? v.y : (i == 2 ? v.z : v.w));
+}
+
+// A few candidates that tell the stated grouping from each of `groupings` on each of the first
+// `Width` components of `as(candidate, grouping)`: coverInputs over Width·N conditions, condition
+// i being that component i % Width differs between Stated and groupings[i / Width].
+template <int Width, class Grouping, std::size_t N, class Make, class As>
+auto coverSplits(const Grouping (&groupings)[N], Make make, As as, int tries = 200000)
+    -> std::vector<decltype(make(std::declval<Rng&>()))> {
+    return coverInputs(
+        Width * static_cast<int>(N), make,
+        [&](const auto& c, int i) {
+            return !sameBits(component(as(c, Grouping::Stated), i % Width),
+                             component(as(c, groupings[i / Width]), i % Width));
+        },
+        tries);
 }
 
 }  // namespace test

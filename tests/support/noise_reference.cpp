@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "support/float_order.h"
+
 namespace oxa {
 namespace test {
 
@@ -10,8 +12,6 @@ namespace {
 constexpr float kMean = 0.2160714f;
 constexpr float kDivisor = 0.6931478f;
 constexpr float kThird = 0.3333333f;
-
-float smooth(float t) { return (t * t) * (t * (-2.0f) + 3.0f); }
 
 }  // namespace
 

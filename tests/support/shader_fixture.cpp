@@ -59,6 +59,16 @@ void expectParameterTable(const std::string& className, const std::vector<ParamR
     expectParameterTable(s.manager, rows);
 }
 
+void expectParameterTables(const std::vector<ClassTable>& tables) {
+    for (const ClassTable& t : tables) expectParameterTable(t.name, t.params);
+}
+
+std::vector<ParamRow> joinedRows(std::initializer_list<std::vector<ParamRow>> parts) {
+    std::vector<ParamRow> all;
+    for (const std::vector<ParamRow>& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
 void expectVec(const Vec3f& got, const Vec3f& want, const std::string& what) {
     EXPECT_EQ(got.x, want.x) << what << ".x";
     EXPECT_EQ(got.y, want.y) << what << ".y";

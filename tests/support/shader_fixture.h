@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -60,12 +61,37 @@ struct ParamRow {
     std::vector<float> value;
 };
 
+// Short names of the kinds, for writing parameter tables.
+namespace kinds {
+constexpr testhost::ParamKind B = testhost::ParamKind::Bool;
+constexpr testhost::ParamKind I = testhost::ParamKind::Int;
+constexpr testhost::ParamKind F = testhost::ParamKind::Float;
+constexpr testhost::ParamKind V2 = testhost::ParamKind::Vec2f;
+constexpr testhost::ParamKind V3 = testhost::ParamKind::Vec3f;
+constexpr testhost::ParamKind V4 = testhost::ParamKind::Vec4f;
+constexpr testhost::ParamKind M3 = testhost::ParamKind::Mat3f;
+constexpr testhost::ParamKind M4 = testhost::ParamKind::Mat4f;
+constexpr testhost::ParamKind S1 = testhost::ParamKind::Sampler1D;
+constexpr testhost::ParamKind S2 = testhost::ParamKind::Sampler2D;
+constexpr testhost::ParamKind SC = testhost::ParamKind::SamplerCube;
+}  // namespace kinds
+
+// The parts' rows one after the other.
+std::vector<ParamRow> joinedRows(std::initializer_list<std::vector<ParamRow>> parts);
+
 // The registered parameters, in registration order, are exactly `rows`: their number, and each
 // with its name, kind and default. Vertex inputs and the capability call are not counted.
 void expectParameterTable(const testhost::RecordingManager& m, const std::vector<ParamRow>& rows);
 
 // The same for a new instance of the class from the library.
 void expectParameterTable(const std::string& className, const std::vector<ParamRow>& rows);
+
+// A class with its table: each of `tables` is checked on a new instance of its class.
+struct ClassTable {
+    const char* name;
+    std::vector<ParamRow> params;
+};
+void expectParameterTables(const std::vector<ClassTable>& tables);
 
 void expectVec(const Vec3f& got, const Vec3f& want, const std::string& what);
 void expectVec(const Vec4f& got, const Vec4f& want, const std::string& what);

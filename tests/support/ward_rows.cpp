@@ -11,16 +11,7 @@ namespace test {
 namespace {
 
 using testhost::ParamKind;
-
-constexpr ParamKind B = ParamKind::Bool;
-constexpr ParamKind I = ParamKind::Int;
-constexpr ParamKind F = ParamKind::Float;
-constexpr ParamKind V3 = ParamKind::Vec3f;
-constexpr ParamKind V4 = ParamKind::Vec4f;
-constexpr ParamKind M3 = ParamKind::Mat3f;
-constexpr ParamKind M4 = ParamKind::Mat4f;
-constexpr ParamKind S1 = ParamKind::Sampler1D;
-constexpr ParamKind S2 = ParamKind::Sampler2D;
+using namespace kinds;
 
 struct Member {
     const char* name;
@@ -73,12 +64,6 @@ std::vector<ParamRow> noiseOverBitmapsRows(const std::string& input) {
     return joinedRows({nodeRows(GraphNode::Noise, input + "_Noise_"),
                        nodeRows(GraphNode::UnifiedBitmap, input + "_Noise_color1_UnifiedBitmap_"),
                        nodeRows(GraphNode::UnifiedBitmap, input + "_Noise_color2_UnifiedBitmap_")});
-}
-
-std::vector<ParamRow> joinedRows(std::initializer_list<std::vector<ParamRow>> parts) {
-    std::vector<ParamRow> all;
-    for (const std::vector<ParamRow>& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
 }
 
 std::size_t expectWardBlock(const testhost::RecordingManager& variant) {

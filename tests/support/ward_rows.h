@@ -4,7 +4,6 @@
 // variant starts with the Ward material's registration, call for call.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,8 +29,6 @@ std::vector<ParamRow> nodeRows(GraphNode node, const std::string& prefix);
 // A noise node at `input` over two bitmap leaves: the node first, then color1's and color2's
 // bitmaps.
 std::vector<ParamRow> noiseOverBitmapsRows(const std::string& input);
-
-std::vector<ParamRow> joinedRows(std::initializer_list<std::vector<ParamRow>> parts);
 
 // The calls a variant's registration starts with are the Ward material's, call for call: the
 // capability mask, the vertex inputs, and the parameters with their names, kinds, offsets and

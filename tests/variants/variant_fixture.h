@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "support/request_fixture.h"
 #include "support/ward_comparison.h"
 #include "testhost/RecordingManager.h"
 #include "testhost/ScriptedShaderAPI.h"
@@ -20,10 +22,7 @@
 namespace oxa {
 namespace varianttest {
 
-inline Vec3f unit(float x, float y, float z) {
-    const float l = std::sqrt(x * x + y * y + z * z);
-    return Vec3f{x / l, y / l, z / l};
-}
+using test::unit;
 
 inline Mat4f zero4() {
     Mat4f m;
@@ -40,9 +39,7 @@ inline Mat4f identity4() {
 // makeState's hit with tangent (1, 0, 0), bitangent (0, 1, 0), uv (0.25, 0.75), a texture point
 // off the axes and oblique rays.
 inline ShadeState variantState(bool entering = true) {
-    ShadeState s = testhost::makeState();
-    testhost::setPhysicalVertexInputs(s, Vec3f{0.0f, 1.0f, 0.0f}, Vec3f{1.0f, 0.0f, 0.0f},
-                                      Vec2f{0.25f, 0.75f});
+    ShadeState s = test::physicalState();
     s.texturePoint = Vec3f{0.4f, -1.3f, 2.2f};
     s.entering = entering;
     s.rayDir = unit(0.3f, 0.1f, -1);
@@ -66,6 +63,53 @@ void configure(M& m) {
     m.u_imageFade = 0.5f;
     m.u_normal0Amount = 0.4f;
     m.u_normal1Amount = 0.2f;
+}
+
+// Smooth, anisotropic lobes with a flat reflectivity: the settings the comparisons of sample
+// with transfer start from.
+template <class M>
+void sampleLobes(M& m) {
+    m.u_diffuseColor = Vec3f{0.3f, 0.5f, 0.2f};
+    m.u_brdf00Reflectivity = 0.5f;
+    m.u_brdf90Reflectivity = 0.5f;
+    m.u_roughValue = 0.3f;
+    m.u_anisotropyValue = 0.5f;
+}
+
+inline void ignoreDraw(testhost::ScriptedShaderAPI&, const ShadeState&, const ShadeState&) {}
+
+// transfer of the direction sample draws gives sample's value (to 1e-4 of its size) and cosine:
+// over 400 draws for `request` on `api`, at least 200 of them valid. `onEach(api, s, t)` sees
+// each valid draw s with its transfer t.
+template <class M, class OnEach = decltype(&ignoreDraw)>
+void expectTransferAgrees(const M& m, testhost::ScriptedShaderAPI& api, const ShadeState& request,
+                          OnEach onEach = &ignoreDraw) {
+    int compared = 0;
+    for (int i = 0; i < 400; ++i) {
+        ShadeState s = request;
+        m.sample(&api, s);
+        if (s.scatterType == SCATTER_INVALID) continue;
+        ShadeState t = s;
+        m.transfer(&api, t);
+        const float tol = 1e-4f * std::max(1.0f, s.scatterBsdf.x);
+        EXPECT_NEAR(s.scatterBsdf.x, t.scatterBsdf.x, tol) << i;
+        EXPECT_NEAR(s.scatterBsdf.y, t.scatterBsdf.y, tol) << i;
+        EXPECT_NEAR(s.scatterBsdf.z, t.scatterBsdf.z, tol) << i;
+        EXPECT_EQ(s.scatterCos, t.scatterCos) << i;
+        ++compared;
+        onEach(api, s, t);
+    }
+    EXPECT_GT(compared, 200);
+}
+
+// The same for a ray off the axes, the host answering noise by position.
+template <class M, class OnEach = decltype(&ignoreDraw)>
+void expectTransferAgreesOffAxis(const M& m, OnEach onEach = &ignoreDraw) {
+    testhost::ScriptedShaderAPI api;
+    api.noise = [](const Vec4f& p) { return 0.5f + 0.05f * p.x; };
+    ShadeState request = variantState();
+    request.rayDir = unit(0.3f, 0.2f, -1);
+    expectTransferAgrees(m, api, request, onEach);
 }
 
 using test::kSample;

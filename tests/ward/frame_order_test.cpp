@@ -9,33 +9,24 @@
 
 #include "support/float_order.h"
 #include "support/noise_reference.h"
+#include "support/request_fixture.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/StateBuilder.h"
-#include "ward/ward_fixture.h"
+#include "ward/vexa_quor_Mtl_Ward.h"
 
 namespace oxa {
 namespace {
 
+using test::clampSigned1;
 using test::component;
 using test::coverInputs;
+using test::coverSplits;
+using test::dot3;
+using test::physicalState;
 using test::Rng;
 using test::sameBits;
+using test::unit3;
 using testhost::ScriptedShaderAPI;
-using wardtest::wardState;
-
-float dot3(const Vec3f& a, const Vec3f& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
-
-Vec3f unit3(const Vec3f& v) {
-    const float l = std::sqrt(dot3(v, v));
-    if (!(l > 0.0f)) return v;
-    const float r = 1.0f / l;
-    return Vec3f{v.x * r, v.y * r, v.z * r};
-}
-
-float clampSigned1(float x) {
-    if (x < -1.0f) return -1.0f;
-    return x > 1.0f ? 1.0f : x;
-}
 
 // ---- bumped-normal correction ----------------------------------------------------------------
 
@@ -69,18 +60,14 @@ struct TurnCase {
 
 TEST(WardFrameOrder, BumpedNormalCorrectionIsPinned) {
     const Turn groupings[] = {Turn::ThetaLerp, Turn::RatioLast};
-    const std::vector<TurnCase> cases = coverInputs(
-        6,
+    const std::vector<TurnCase> cases = coverSplits<3>(
+        groupings,
         [](Rng& r) {
             const Vec3f V = r.direction(0.2f, 0.95f);
             return TurnCase{Vec3f{-V.x, -V.y, -V.z}, r.direction(0.8f, 1.0f),
                             r.direction(0.3f, 1.0f)};
         },
-        [&](const TurnCase& c, int i) {
-            return !sameBits(
-                component(correctedAs(c.I, c.normal, c.bumped, Turn::Stated), i % 3),
-                component(correctedAs(c.I, c.normal, c.bumped, groupings[i / 3]), i % 3));
-        });
+        [&](const TurnCase& c, Turn g) { return correctedAs(c.I, c.normal, c.bumped, g); });
     ASSERT_FALSE(cases.empty());
     for (const TurnCase& c : cases)
         EXPECT_SAME_BITS(ward::correctedBumpNormal(c.I, c.normal, c.bumped),
@@ -144,17 +131,14 @@ Vec3f tiltAs(const TiltCase& c, Tilt g) {
 
 TEST(WardFrameOrder, NormalMapTiltIsBumpScaleTimesAmountTimesTheTexelSum) {
     const Tilt groupings[] = {Tilt::Distributed, Tilt::AmountInside};
-    const std::vector<TiltCase> cases = coverInputs(
-        6,
+    const std::vector<TiltCase> cases = coverSplits<3>(
+        groupings,
         [](Rng& r) {
             return TiltCase{r.direction(-1, 1), r.direction(-1, 1), r.direction(0.5f, 1),
                             Vec4f{r.uniform(0, 1), r.uniform(0, 1), r.uniform(0, 1), 1.0f},
                             r.uniform(0.05f, 1.0f)};
         },
-        [&](const TiltCase& c, int i) {
-            return !sameBits(component(tiltAs(c, Tilt::Stated), i % 3),
-                             component(tiltAs(c, groupings[i / 3]), i % 3));
-        });
+        [&](const TiltCase& c, Tilt g) { return tiltAs(c, g); });
     ASSERT_FALSE(cases.empty());
     for (const TiltCase& c : cases) {
         Frame f;
@@ -180,7 +164,7 @@ BumpInputs bumpInputs(Rng& r) {
 }
 
 ShadeState bumpState(const BumpInputs& b) {
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     testhost::setPhysicalVertexInputs(s, b.bitangent, b.tangent, Vec2f{0.25f, 0.75f});
     s.position = b.P;
     return s;

@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "support/request_fixture.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/Textures.h"
-#include "ward/ward_fixture.h"
+#include "ward/vexa_quor_Mtl_Ward.h"
 
 namespace oxa {
 namespace {
 
-using wardtest::unit;
-using wardtest::wardState;
+using test::physicalState;
+using test::unit;
 
 struct Frames {
     Frame shading;
@@ -38,7 +39,7 @@ void expectSameFrame(const Frame& a, const Frame& b) {
 TEST(WardFrame, PlainFrameIsTheOrthonormalisedBase) {
     vexa_quor_Mtl_Ward m;
     testhost::ScriptedShaderAPI api;
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     testhost::setPhysicalVertexInputs(s, Vec3f{0, 1, 0}, Vec3f{1, 0, 0.5f}, Vec2f{0.25f, 0.75f});
     // Row vector t times M: (1, 0, 0.5) times these rows gives (1, 2, 0.5).
     const Mat3f M{{1, 2, 0, 0, 1, 0, 0, 0, 1}};
@@ -65,12 +66,12 @@ TEST(WardFrame, NormalMapTiltsAlongTAndB) {
     m.u_normal0Amount = 1.0f;
     m.u_normal0Map = flat.sampler();
     Frames f;
-    build(m, api, wardState(), f, Vec3f{0, 0, 2});
+    build(m, api, physicalState(), f, Vec3f{0, 0, 2});
     EXPECT_VEC3_EQ(f.shading[2], (Vec3f{0, 0, 1}));  // unchanged, then normalised
 
     m.u_normal0Map = half.sampler();
     m.u_normal0Transform = Mat3f{{2, 0, 0, 0, 2, 0, 0.1f, 0.2f, 1}};
-    build(m, api, wardState(), f);
+    build(m, api, physicalState(), f);
     EXPECT_VEC3_NEAR(f.shading[2], unit(1.665f, 1.665f, 1.0f), 1e-6f);
     EXPECT_VEC3_NEAR(f.normal0[2], unit(1.665f, 1.665f, 1.0f), 1e-6f);
     ASSERT_EQ(half.reads.size(), 1u);
@@ -79,7 +80,7 @@ TEST(WardFrame, NormalMapTiltsAlongTAndB) {
 
     // The amount map's red scales the strength; unbound it gives 0.
     m.u_normal0AmountMapEnable = true;
-    build(m, api, wardState(), f);
+    build(m, api, physicalState(), f);
     EXPECT_VEC3_EQ(f.shading[2], (Vec3f{0, 0, 1}));
 }
 
@@ -95,7 +96,7 @@ TEST(WardFrame, NormalMapOneReplacesTheProcedureMapAndStaysOutOfNormal0Frame) {
         m.u_procedureMapEnable = kind;
         api.clearLog();
         Frames f;
-        build(m, api, wardState(), f);
+        build(m, api, physicalState(), f);
         EXPECT_TRUE(api.log.empty()) << kind;
         EXPECT_VEC3_NEAR(f.shading[2], unit(0.3f * 3.33f, 0, 1), 1e-6f);
         EXPECT_VEC3_EQ(f.normal0[2], (Vec3f{0, 0, 1}));
@@ -149,7 +150,7 @@ TEST(WardFrame, CellularBumpSearchesCellsThenSmoke) {
     const Vec3f points[] = {{0.3f, 0.2f, 0.1f}, {1.6f, 3.3f, -2.0f}, {3.4f, 2.6f, 3.15f}};
     for (const Vec3f& P : points) {
         testhost::ScriptedShaderAPI api;
-        ShadeState s = wardState();
+        ShadeState s = physicalState();
         s.position = P;
         Frames f;
         build(m, api, s, f);
@@ -181,7 +182,7 @@ TEST(WardFrame, CellularSearchGoesOnAfterASkippedRow) {
     m.u_procedureMapAmount = 1.0f;
     testhost::ScriptedShaderAPI api;
     api.cell = [](const Vec3f&) { return Vec3f{1, 1, 1}; };
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     s.position = Vec3f{0.35f / 0.285714f, 0.9f / 0.285714f, 0.5f / 0.285714f};
     Frames f;
     build(m, api, s, f);
@@ -201,7 +202,7 @@ TEST(WardFrame, NoiseGradientSamplesFourShapedNoisesInOrder) {
     m.u_procedureMapAmount = 2.0f;
     m.u_procedureMapTiling = Vec3f{1, 2, 3};
     testhost::ScriptedShaderAPI api;
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     s.position = Vec3f{0.5f, -1.5f, 2.0f};
     testhost::setPhysicalVertexInputs(s, Vec3f{0, 2, 0}, Vec3f{1, 0, 0}, Vec2f{0, 0});
     const Vec3f N0{0, 0, 1};
@@ -238,7 +239,7 @@ TEST(WardFrame, NoiseBumpKindsAskForTheirOctaves) {
     for (const auto& c : cases) {
         m.u_procedureMapEnable = c.kind;
         testhost::ScriptedShaderAPI api;
-        ShadeState s = wardState();
+        ShadeState s = physicalState();
         s.position = Vec3f{0.3f, 0.7f, 0.1f};
         Frames f;
         build(m, api, s, f);
@@ -250,7 +251,7 @@ TEST(WardFrame, NoiseBumpKindsAskForTheirOctaves) {
         m.u_procedureMapEnable = kind;
         testhost::ScriptedShaderAPI api;
         Frames f;
-        build(m, api, wardState(), f);
+        build(m, api, physicalState(), f);
         EXPECT_TRUE(api.log.empty()) << kind;
         EXPECT_VEC3_EQ(f.shading[2], (Vec3f{0, 0, 1}));
     }
@@ -263,7 +264,7 @@ TEST(WardFrame, BandNoiseNeverTiltsTowardsNegativeAxes) {
     for (float slope : {-4.0f, 4.0f}) {
         testhost::ScriptedShaderAPI api;
         api.noise = [slope](const Vec4f& p) { return std::tanh(slope * (p.x + p.y)); };
-        ShadeState s = wardState();
+        ShadeState s = physicalState();
         s.position = Vec3f{0.001f, 0.002f, 0.0f};
         Frames f;
         build(m, api, s, f);
@@ -280,7 +281,7 @@ TEST(WardFrame, NoiseBumpLeavesNUnnormalised) {
     m.u_procedureMapAmount = 5.0f;
     testhost::ScriptedShaderAPI api;
     api.noise = [](const Vec4f& p) { return std::sin(40.0f * p.x + 30.0f * p.y); };
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     s.position = Vec3f{0.3f, 0.4f, 0.0f};
     Frames f;
     build(m, api, s, f);
@@ -298,9 +299,9 @@ TEST(WardFrame, PlainKindReorthonormalisesNormal0FrameOnly) {
     testhost::ScriptedShaderAPI api;
     m.u_anisoRotationValue = 0.7f;
     Frames plain, none;
-    build(m, api, wardState(), none);
+    build(m, api, physicalState(), none);
     m.u_procedureMapEnable = ward::PROCEDURE_MAP_PLAIN;
-    build(m, api, wardState(), plain);
+    build(m, api, physicalState(), plain);
     expectSameFrame(plain.shading, none.shading);
     for (int i = 0; i < 3; ++i) EXPECT_VEC3_NEAR(plain.normal0[i], none.normal0[i], 1e-6f);
 }
@@ -310,14 +311,14 @@ TEST(WardFrame, AnisotropyRotationTurnsBothFrames) {
     testhost::ScriptedShaderAPI api;
     m.u_anisoRotationValue = 1.5707964f;
     Frames f;
-    build(m, api, wardState(), f);
+    build(m, api, physicalState(), f);
     for (const Frame* fr : {&f.shading, &f.normal0}) {
         EXPECT_VEC3_NEAR((*fr)[0], (Vec3f{0, 1, 0}), 1e-6f);
         EXPECT_VEC3_NEAR((*fr)[1], (Vec3f{-1, 0, 0}), 1e-6f);
     }
     // Map enabled but unbound: angle 0, whatever the value says.
     m.u_anisoRotationMapEnable = true;
-    build(m, api, wardState(), f);
+    build(m, api, physicalState(), f);
     EXPECT_VEC3_EQ(f.shading[0], (Vec3f{1, 0, 0}));
     EXPECT_VEC3_EQ(f.normal0[1], (Vec3f{0, 1, 0}));
 }

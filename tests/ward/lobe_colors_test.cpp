@@ -4,22 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "support/request_fixture.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/Textures.h"
-#include "ward/ward_fixture.h"
+#include "ward/vexa_quor_Mtl_Ward.h"
 
 namespace oxa {
 namespace {
 
-using wardtest::flatReflectivity;
-using wardtest::wardState;
+using test::flatReflectivity;
+using test::physicalState;
 
 struct Lobes {
     Vec3f diffuse, specular, transmission, tint;
 };
 
 Lobes lobes(const vexa_quor_Mtl_Ward& m, bool frontSide, bool force, float cosTheta,
-            const ShadeState& s = wardState()) {
+            const ShadeState& s = physicalState()) {
     testhost::ScriptedShaderAPI api;
     Lobes l;
     ward::f_computeWardLobeColors(m, &api, s, frontSide, force, cosTheta, l.diffuse, l.specular,
@@ -95,7 +96,7 @@ TEST(WardLobeColors, ImageFadeOverlayThenMultiply) {
     const double G = 0.595125;
     const double O = 2.0 * 0.2 * G;
     EXPECT_NEAR(lobes(m, true, false, 1.0f).diffuse.x, O * G, 1e-6);
-    ShadeState elsewhere = wardState();
+    ShadeState elsewhere = physicalState();
     elsewhere.position = Vec3f{5, -3, 2};
     elsewhere.texturePoint = Vec3f{9, 9, 9};
     EXPECT_VEC3_EQ(lobes(m, true, false, 1.0f, elsewhere).diffuse,

@@ -6,16 +6,17 @@
 #include <vector>
 
 #include "support/chi2.h"
+#include "support/request_fixture.h"
 #include "support/sampling_checks.h"
 #include "support/ward_density.h"
 #include "testhost/ScriptedShaderAPI.h"
-#include "ward/ward_fixture.h"
+#include "ward/vexa_quor_Mtl_Ward.h"
 
 namespace oxa {
 namespace {
 
-using wardtest::unit;
-using wardtest::wardState;
+using test::physicalState;
+using test::unit;
 
 const Vec3f kIncident = unit(0.3f, 0.2f, -1);
 constexpr double kAlphaX = 0.3;
@@ -26,7 +27,7 @@ const auto wardDensity = test::wardDensity(kIncident, kAlphaX, kAlphaY);
 vexa_quor_Mtl_Ward material() {
     vexa_quor_Mtl_Ward m;
     m.u_diffuseColor = Vec3f{0.5f, 0.5f, 0.5f};
-    wardtest::flatReflectivity(m, 0.5f);
+    test::flatReflectivity(m, 0.5f);
     m.u_roughValue = static_cast<float>(kAlphaX);
     m.u_anisotropyValue = 0.5f;
     return m;
@@ -37,7 +38,7 @@ std::vector<Vec3f> draw(const vexa_quor_Mtl_Ward& m, bool glossyOnly, long attem
     testhost::ScriptedShaderAPI api;
     std::vector<Vec3f> dirs;
     for (long i = 0; i < attempts; ++i) {
-        ShadeState s = wardState();
+        ShadeState s = physicalState();
         s.rayDir = kIncident;
         if (glossyOnly)
             for (bool& r : s.reflectLobes) r = false;
@@ -72,11 +73,11 @@ TEST(WardSampleStatistics, MixtureDirectionsFollowTheMixtureDensity) {
 TEST(WardSampleStatistics, PureDiffuseAtTheDefaultRoughnessKeepsItsAlbedo) {
     vexa_quor_Mtl_Ward m;
     m.u_diffuseColor = Vec3f{0.8f, 0.6f, 0.4f};
-    wardtest::flatReflectivity(m, 0.0f);  // F = 0: no specular lobe, the diffuse colour whole
+    test::flatReflectivity(m, 0.0f);  // F = 0: no specular lobe, the diffuse colour whole
     testhost::ScriptedShaderAPI api;
     const test::MeanWeight w = test::meanSampleWeight(64, [&](const Vec2f& u) {
         api.randoms = {0.5f, u.x, u.y};
-        ShadeState s = wardState();
+        ShadeState s = physicalState();
         s.rayDir = kIncident;
         m.sample(&api, s);
         api.clearLog();
@@ -91,7 +92,7 @@ TEST(WardSampleStatistics, DiffuseDrawsOfANarrowMixtureAreCosineDistributed) {
     testhost::ScriptedShaderAPI api;
     const test::Chi2Result r = test::cosineFit(100000, [&](Vec3f& dir) {
         api.randoms = {0.0f};  // the diffuse branch; its direction from the host's generator
-        ShadeState s = wardState();
+        ShadeState s = physicalState();
         s.rayDir = kIncident;
         m.sample(&api, s);
         api.clearLog();

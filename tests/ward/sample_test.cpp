@@ -5,18 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "support/request_fixture.h"
 #include "support/ward_density.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/Textures.h"
-#include "ward/ward_fixture.h"
+#include "ward/vexa_quor_Mtl_Ward.h"
 
 namespace oxa {
 namespace {
 
+using test::flatReflectivity;
+using test::physicalState;
+using test::unit;
 using testhost::ScriptedShaderAPI;
-using wardtest::flatReflectivity;
-using wardtest::unit;
-using wardtest::wardState;
 using Ops = std::vector<std::string>;
 
 bool finite(const Vec3f& v) {
@@ -26,7 +27,7 @@ bool finite(const Vec3f& v) {
 TEST(WardSample, IncidentFromBehindWritesOnlyTheScatterType) {
     vexa_quor_Mtl_Ward m;
     ScriptedShaderAPI api;
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     s.rayDir = Vec3f{0, 0.6f, 0.8f};
     const ShadeState before = s;
     m.sample(&api, s);
@@ -47,7 +48,7 @@ TEST(WardSample, IncidentThatIsNotANumberGoesOn) {
     m.u_transparency = true;
     m.u_ior = 1.25f;
     ScriptedShaderAPI api;
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     s.rayDir = Vec3f{NAN, 0, 0};
     const ShadeState before = s;
     m.sample(&api, s);
@@ -73,13 +74,13 @@ TEST(WardSample, DecalOutside) {
     m.u_decalTransform[12] = 2;  // x = 2 whatever the uv
     ScriptedShaderAPI api;
     for (auto method : {&vexa_quor_Mtl_Ward::sample, &vexa_quor_Mtl_Ward::transfer}) {
-        ShadeState s = wardState();
+        ShadeState s = physicalState();
         const ShadeState before = s;
         (m.*method)(&api, s);
         EXPECT_TRUE(s.discarded);
         EXPECT_TRUE(testhost::changedOutside(before, s, {"discarded"}).empty());
     }
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     m.transmission(&api, s);
     EXPECT_VEC3_EQ(s.transmissionResult, (Vec3f{1, 1, 1}));
     EXPECT_FALSE(s.discarded);
@@ -103,7 +104,7 @@ TEST(WardSample, TransparentChoosesRefractionAgainstReflectivity) {
     // r = 0.2 <= F: the opaque lobes (a lobe choice and a direction follow).
     ScriptedShaderAPI low;
     low.randoms = {0.2f, 0.9f, 0.3f, 0.4f};
-    ShadeState a = wardState();
+    ShadeState a = physicalState();
     m.sample(&low, a);
     EXPECT_EQ(low.ops(), (Ops{"getRandom1", "getRandom1", "getRandom2"}));
     EXPECT_NE(a.scatterType, SCATTER_TRANSMIT_SPECULAR);
@@ -112,7 +113,7 @@ TEST(WardSample, TransparentChoosesRefractionAgainstReflectivity) {
     // r = 0.3 > F: refraction, head on, straight through.
     ScriptedShaderAPI high;
     high.randoms = {0.3f};
-    ShadeState b = wardState();
+    ShadeState b = physicalState();
     m.sample(&high, b);
     EXPECT_EQ(high.ops(), (Ops{"getRandom1"}));
     EXPECT_EQ(b.scatterType, SCATTER_TRANSMIT_SPECULAR);
@@ -131,7 +132,7 @@ TEST(WardSample, TransparentChoosesRefractionAgainstReflectivity) {
 TEST(WardSample, TransmitOnlyDrawsNoNumberForTheChoice) {
     const vexa_quor_Mtl_Ward m = glassy();
     ScriptedShaderAPI api;
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     s.reflectLobes[SPECULAR] = false;
     m.sample(&api, s);
     EXPECT_TRUE(api.log.empty());
@@ -142,7 +143,7 @@ TEST(WardSample, TransmitOnlyDrawsNoNumberForTheChoice) {
 
     // Neither specular lobe: the opaque lobes, no choice drawn.
     ScriptedShaderAPI none;
-    ShadeState n = wardState();
+    ShadeState n = physicalState();
     n.reflectLobes[SPECULAR] = false;
     n.transmitLobes[SPECULAR] = false;
     m.sample(&none, n);
@@ -153,7 +154,7 @@ TEST(WardSample, TransmitOnlyDrawsNoNumberForTheChoice) {
 TEST(WardSample, TotalInternalReflectionOfALeavingRay) {
     const vexa_quor_Mtl_Ward m = glassy();
     ScriptedShaderAPI api;
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     const float s60 = std::sqrt(0.75f);
     s.entering = false;
     s.iorTransmitted = 1.0f;
@@ -181,7 +182,7 @@ TEST(WardSample, IndexOfZeroHeadOnIsTotalInternalReflection) {
     for (bool entering : {true, false}) {
         SCOPED_TRACE(entering ? "entering" : "leaving");
         vexa_quor_Mtl_Ward m = glassy();
-        ShadeState s = wardState();
+        ShadeState s = physicalState();
         s.entering = entering;
         if (entering) {
             m.u_ior = 0.0f;
@@ -196,7 +197,7 @@ TEST(WardSample, IndexOfZeroHeadOnIsTotalInternalReflection) {
 
         // shade traces no refraction along a direction that is not a number.
         ScriptedShaderAPI shadeApi;
-        ShadeState t = wardState();
+        ShadeState t = physicalState();
         t.entering = entering;
         if (!entering) t.iorTransmitted = 0.0f;
         m.shade(&shadeApi, t);
@@ -213,7 +214,7 @@ TEST(WardSample, GlossyOnlyReportsTheWardLobeAsSpecular) {
     m.u_anisotropyValue = 0.5f;
     ScriptedShaderAPI api;
     api.randoms = {0.3f, 0.4f};
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     s.rayDir = unit(0.3f, 0.2f, -1);
     for (bool& r : s.reflectLobes) r = false;
     m.sample(&api, s);
@@ -235,7 +236,7 @@ TEST(WardSample, MixtureProbabilityFollowsTheLobes) {
     vexa_quor_Mtl_Ward glossy;
     glossy.u_roughValue = 0.3f;
     api.randoms = {0.5f, 0.3f, 0.4f};
-    ShadeState g = wardState();
+    ShadeState g = physicalState();
     g.rayDir = unit(0.3f, 0.2f, -1);
     glossy.sample(&api, g);
     ASSERT_EQ(g.scatterType, SCATTER_REFLECT_GLOSSY);
@@ -249,7 +250,7 @@ TEST(WardSample, MixtureProbabilityFollowsTheLobes) {
     matte.u_specularColor = Vec3f{0, 0, 0};
     flatReflectivity(matte, 0.0f);
     api.randoms = {0.99f, 0.7f, 0.2f};
-    ShadeState d = wardState();
+    ShadeState d = physicalState();
     matte.sample(&api, d);
     ASSERT_EQ(d.scatterType, SCATTER_REFLECT_GLOSSY);
     EXPECT_EQ(d.scatterInvPdf, 1.0f / ((1.0f * d.scatterDir.z) * INV_PI));
@@ -297,7 +298,7 @@ TEST(WardSample, UnbumpedCosineRejectsOnlyInTheMixture) {
     flatReflectivity(matte, 0.0f);
     ScriptedShaderAPI api;
     api.randoms = {0.0f, 0.995f, 0.5f};
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     matte.sample(&api, s);
     EXPECT_EQ(s.scatterType, SCATTER_INVALID);
     EXPECT_LT(s.scatterCos, 0.0f);  // written before the test and kept
@@ -306,7 +307,7 @@ TEST(WardSample, UnbumpedCosineRejectsOnlyInTheMixture) {
     // With the bumped cosine the same draw is accepted.
     matte.u_cosineUsesBump = true;
     api.randoms = {0.0f, 0.995f, 0.5f};
-    ShadeState b = wardState();
+    ShadeState b = physicalState();
     matte.sample(&api, b);
     EXPECT_EQ(b.scatterType, SCATTER_REFLECT_GLOSSY);
     EXPECT_GT(b.scatterCos, 0.0f);
@@ -319,7 +320,7 @@ TEST(WardSample, UnbumpedCosineRejectsOnlyInTheMixture) {
         for (float u2 = 0.05f; u2 < 1.0f; u2 += 0.1f) {
             ScriptedShaderAPI g;
             g.randoms = {u1, u2};
-            ShadeState t = wardState();
+            ShadeState t = physicalState();
             for (bool& r : t.reflectLobes) r = false;
             shiny.sample(&g, t);
             if (t.scatterType == SCATTER_REFLECT_SPECULAR && t.scatterCos < 0.0f) ++below;
@@ -336,7 +337,7 @@ TEST(WardWidths, ZeroOrNotANumberIsRaisedToTheSmallestWidth) {
 // transfer at a near-mirror direction for the given material.
 ShadeState transferNearMirror(const vexa_quor_Mtl_Ward& m) {
     ScriptedShaderAPI api;
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     s.rayDir = unit(0.3f, 0.1f, -1);
     s.scatterDir = unit(-0.3f, -0.1f, 1);
     m.transfer(&api, s);
@@ -400,14 +401,14 @@ TEST(WardWidths, ReachableZeroWidthsGiveFiniteResults) {
 
         ScriptedShaderAPI api;
         api.setLightSamples({testhost::LightSpec{unit(-0.3f, -0.1f, 1), 1, Vec3f{1, 1, 1}}});
-        ShadeState s = wardState();
+        ShadeState s = physicalState();
         s.rayDir = unit(0.3f, 0.1f, -1);
         c.zero.shade(&api, s);
         EXPECT_TRUE(finite(Vec3f{s.shadeResult.x, s.shadeResult.y, s.shadeResult.z})) << c.what;
 
         for (int lobes = 0; lobes < 2; ++lobes) {
             ScriptedShaderAPI r;
-            ShadeState t = wardState();
+            ShadeState t = physicalState();
             t.rayDir = unit(0.3f, 0.1f, -1);
             if (lobes == 0)
                 for (bool& l : t.reflectLobes) l = false;
@@ -431,7 +432,7 @@ TEST(WardTransfer, AgreesWithSampleOnAnUnbumpedFrame) {
     int compared[2] = {0, 0};
     for (int i = 0; i < 400; ++i) {
         const bool glossyOnly = (i % 2) == 1;
-        ShadeState s = wardState();
+        ShadeState s = physicalState();
         testhost::setPhysicalVertexInputs(s, Vec3f{0, 1, 0}, unit(1, 1, 0.2f), Vec2f{0.5f, 0.5f});
         s.rayDir = unit(0.3f, 0.2f, -1);
         if (glossyOnly)
@@ -461,7 +462,7 @@ TEST(WardTransfer, ZeroBelowTheSurfaceAndWithoutTransparency) {
     m.u_diffuseColor = Vec3f{0.5f, 0.5f, 0.5f};
     flatReflectivity(m, 0.0f);
     ScriptedShaderAPI api;
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     s.scatterDir = Vec3f{0, 0.6f, -0.8f};
     m.transfer(&api, s);
     EXPECT_EQ(s.scatterCos, 0.0f);
@@ -473,13 +474,13 @@ TEST(WardTransfer, ZeroBelowTheSurfaceAndWithoutTransparency) {
     vexa_quor_Mtl_Ward b = stronglyBumped(tex);
     b.u_diffuseColor = Vec3f{0.5f, 0.5f, 0.5f};
     flatReflectivity(b, 0.0f);
-    ShadeState u = wardState();
+    ShadeState u = physicalState();
     u.scatterDir = unit(1, 0, -0.1f);
     b.transfer(&api, u);
     EXPECT_EQ(u.scatterCos, 0.0f);
     EXPECT_VEC3_EQ(u.scatterBsdf, (Vec3f{0, 0, 0}));
     b.u_cosineUsesBump = true;
-    ShadeState v = wardState();
+    ShadeState v = physicalState();
     v.scatterDir = unit(1, 0, -0.1f);
     b.transfer(&api, v);
     EXPECT_GT(v.scatterCos, 0.0f);
@@ -489,7 +490,7 @@ TEST(WardTransfer, ZeroBelowTheSurfaceAndWithoutTransparency) {
     vexa_quor_Mtl_Ward t = m;
     t.u_transparency = true;
     t.u_transparencyValue = 0.5f;
-    ShadeState a = wardState(), c = wardState();
+    ShadeState a = physicalState(), c = physicalState();
     m.transfer(&api, a);
     t.transfer(&api, c);
     EXPECT_VEC3_EQ(a.scatterBsdf, (Vec3f{0.5f * INV_PI, 0.5f * INV_PI, 0.5f * INV_PI}));
@@ -500,7 +501,7 @@ TEST(WardTransfer, ZeroBelowTheSurfaceAndWithoutTransparency) {
 TEST(WardTransmission, CutOutAndTransparency) {
     vexa_quor_Mtl_Ward m;
     ScriptedShaderAPI api;
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     m.transmission(&api, s);
     EXPECT_VEC3_EQ(s.transmissionResult, (Vec3f{0, 0, 0}));
 
@@ -519,7 +520,7 @@ TEST(WardTransmission, CutOutAndTransparency) {
     vexa_quor_Mtl_Ward g = glassy();
     g.u_cutoutMapEnable = true;
     g.u_cutoutMap = quarter.sampler();
-    ShadeState t = wardState();
+    ShadeState t = physicalState();
     g.transmission(&api, t);
     const Vec3f tint = glassyTint();
     const float k = 0.75f * 0.5f;

@@ -8,32 +8,27 @@
 #include <vector>
 
 #include "support/float_order.h"
+#include "support/request_fixture.h"
 #include "support/ward_reference.h"
 #include "testhost/ScriptedShaderAPI.h"
-#include "ward/ward_fixture.h"
+#include "ward/vexa_quor_Mtl_Ward.h"
 
 namespace oxa {
 namespace {
 
 using test::component;
 using test::coverInputs;
+using test::coverSplits;
+using test::dot3;
+using test::physicalState;
 using test::Rng;
 using test::sameBits;
+using test::unit3;
 using testhost::LightSpec;
 using testhost::ScriptedShaderAPI;
-using wardtest::wardState;
 
 constexpr float kInvPi = 0.3183099f;
 constexpr float kFourPi = 12.566372f;
-
-float dot3(const Vec3f& a, const Vec3f& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
-
-Vec3f unit3(const Vec3f& v) {
-    const float l = std::sqrt(dot3(v, v));
-    if (!(l > 0.0f)) return v;
-    const float r = 1.0f / l;
-    return Vec3f{v.x * r, v.y * r, v.z * r};
-}
 
 float widthOf(float a) { return a > 0.0f ? a : 1e-4f; }
 
@@ -124,18 +119,15 @@ ShadeCase shadeCase(Rng& r) {
 TEST(WardShadeOrder, SixColourOutputsAndTheirSumArePinned) {
     const Shade groupings[] = {Shade::HighlightWeightLast, Shade::DiffuseWeightLast,
                                Shade::OcclusionFirst, Shade::SumMiddleFirst, Shade::SumFromTheEnd};
-    const std::vector<ShadeCase> cases = coverInputs(
-        3 * static_cast<int>(std::size(groupings)), shadeCase, [&](const ShadeCase& c, int i) {
-            return !sameBits(component(shadeAs(c, Shade::Stated), i % 3),
-                             component(shadeAs(c, groupings[i / 3]), i % 3));
-        });
+    const std::vector<ShadeCase> cases = coverSplits<3>(
+        groupings, shadeCase, [&](const ShadeCase& c, Shade g) { return shadeAs(c, g); });
     ASSERT_FALSE(cases.empty());
     for (const ShadeCase& c : cases) {
         vexa_quor_Mtl_Ward m;
         m.u_diffuseColor = c.diffuse;
         m.u_specularColor = c.specular;
         m.u_additionalColor = c.additional;
-        wardtest::flatReflectivity(m, c.F);
+        test::flatReflectivity(m, c.F);
         m.u_transparency = true;
         m.u_transparencyValue = c.T;
         m.u_roughValue = c.rough;
@@ -143,16 +135,13 @@ TEST(WardShadeOrder, SixColourOutputsAndTheirSumArePinned) {
         m.u_commonTintEnable = c.tinted;
         m.u_commonTintColor = c.tint;
         ScriptedShaderAPI api;
-        api.setLightSamples({LightSpec{Vec3f{0, 0, 1}, c.weight, c.radiance}});
-        api.ambientLight = c.ambient;
-        api.indirectDiffuse = c.indirect;
-        api.occlusion = c.occlusion;
+        test::answerLight(api, LightSpec{Vec3f{0, 0, 1}, c.weight, c.radiance}, c.ambient,
+                          c.indirect, c.occlusion);
         api.glossyReflection = c.reflected;
         api.glossyRefraction = c.refracted;
-        ShadeState s = wardState();
+        ShadeState s = physicalState();
         m.shade(&api, s);
-        const Vec3f want = shadeAs(c, Shade::Stated);
-        EXPECT_SAME_BITS(s.shadeResult, (Vec4f{want.x, want.y, want.z, 1.0f}));
+        EXPECT_SAME_BITS(s.shadeResult, test::opaque(shadeAs(c, Shade::Stated)));
     }
 }
 
@@ -314,14 +303,14 @@ TEST(WardSampleOrder, GlossyLobeMixtureAndDiskArePinned) {
         vexa_quor_Mtl_Ward m;
         m.u_diffuseColor = c.diffuse;
         m.u_specularColor = c.specular;
-        wardtest::flatReflectivity(m, c.F);
+        test::flatReflectivity(m, c.F);
         m.u_roughValue = c.rough;
         m.u_anisotropyValue = c.anisotropy;
         ScriptedShaderAPI api;
         if (!c.glossyOnly) api.randoms.push_back(c.choice);
         api.randoms.push_back(c.u.x);
         api.randoms.push_back(c.u.y);
-        ShadeState s = wardState();
+        ShadeState s = physicalState();
         s.rayDir = c.I;
         s.reflectLobes[DIFFUSE] = !c.glossyOnly;
         s.reflectLobes[GLOSSY] = !c.glossyOnly;
@@ -371,12 +360,12 @@ TEST(WardSampleOrder, RefractionWeightIsPinned) {
     for (const Case& c : cases) {
         vexa_quor_Mtl_Ward m;
         m.u_diffuseColor = c.diffuse;
-        wardtest::flatReflectivity(m, c.F);
+        test::flatReflectivity(m, c.F);
         m.u_transparency = true;
         m.u_transparencyValue = c.T;
         ScriptedShaderAPI api;
         api.randoms.push_back(0.99f);  // above F: refract
-        ShadeState s = wardState();
+        ShadeState s = physicalState();
         s.reflectLobes[SPECULAR] = !c.transmitOnly;
         s.transmitLobes[SPECULAR] = true;
         m.sample(&api, s);

@@ -6,19 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "support/request_fixture.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/Textures.h"
-#include "ward/ward_fixture.h"
+#include "ward/vexa_quor_Mtl_Ward.h"
 
 namespace oxa {
 namespace {
 
+using test::flatReflectivity;
+using test::physicalState;
+using test::unit;
+using test::v3;
 using testhost::LightSpec;
 using testhost::ScriptedShaderAPI;
-using wardtest::flatReflectivity;
-using wardtest::unit;
-using wardtest::v3;
-using wardtest::wardState;
 using Ops = std::vector<std::string>;
 
 MaterialColors colors(const vexa_quor_Mtl_Ward& m, ScriptedShaderAPI& api, const ShadeState& s) {
@@ -81,7 +82,7 @@ TEST(WardShade, HostCallOrderForAnEnteringRay) {
     const vexa_quor_Mtl_Ward m = busyMaterial(cutout);
     ScriptedShaderAPI api;
     busyHost(api);
-    colors(m, api, wardState());
+    colors(m, api, physicalState());
     EXPECT_EQ(api.ops(), (Ops{"traceTransmission", "getLightSamples", "traceGlossyReflection",
                               "traceGlossyRefraction", "getAmbientLight", "getIndirectDiffuse",
                               "getOcclusion"}));
@@ -92,7 +93,7 @@ TEST(WardShade, HostCallOrderForALeavingRay) {
     const vexa_quor_Mtl_Ward m = busyMaterial(cutout);
     ScriptedShaderAPI api;
     busyHost(api);
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     s.entering = false;
     const MaterialColors c = colors(m, api, s);
     // No traced reflection for a leaving ray, a second light loop, and indirect light for the
@@ -117,7 +118,7 @@ TEST(WardShade, LightLoopRampKindAndZeroRadiance) {
         LightSpec{Vec3f{std::sqrt(1 - 0.0025f), 0, 0.05f}, 1.0f, Vec3f{1, 1, 1}},  // ramp 0
         LightSpec{Vec3f{0, 0, 1}, 1.0f, Vec3f{0, 0, 0}, LIGHT_KIND_DIFFUSE_ONLY},  // skipped
     });
-    const MaterialColors c = colors(m, api, wardState());
+    const MaterialColors c = colors(m, api, physicalState());
     // The diffuse term is the colour times the ramped weight, not divided by pi.
     EXPECT_NEAR(c.directDiffuse.x, 2 * 0.5f * 1 + 0.5f * 0.5f, 1e-6f);
     EXPECT_NEAR(c.directDiffuse.y, 2 * 0.5f * 0.5f + 0.5f * 0.5f, 1e-6f);
@@ -140,13 +141,13 @@ TEST(WardShade, DiffuseOnlyLightsGiveNoHighlight) {
     ScriptedShaderAPI only;
     only.setLightSamples(
         {LightSpec{Vec3f{0, 0, 1}, 1.0f, Vec3f{1, 1, 1}, LIGHT_KIND_DIFFUSE_ONLY}});
-    const MaterialColors a = colors(m, only, wardState());
+    const MaterialColors a = colors(m, only, physicalState());
     EXPECT_VEC3_EQ(v3(a.directSpecular), (Vec3f{0, 0, 0}));
     EXPECT_VEC3_EQ(v3(a.directDiffuse), (Vec3f{0.25f, 0.25f, 0.25f}));
 
     ScriptedShaderAPI any;
     any.setLightSamples({LightSpec{Vec3f{0, 0, 1}, 1.0f, Vec3f{1, 1, 1}}});
-    const MaterialColors b = colors(m, any, wardState());
+    const MaterialColors b = colors(m, any, physicalState());
     // Ward lobe at I = (0, 0, -1), L = (0, 0, 1): specular / (4 pi ax ay).
     const float lobe = 0.5f / ((12.566372f * 0.2f) * 0.2f);
     EXPECT_NEAR(b.directSpecular.x, lobe, lobe * 1e-6f);
@@ -160,7 +161,7 @@ TEST(WardShade, ReflectionIsTracedOnlyAboveTheSpecularThreshold) {
     for (float s : {1e-5f, 2e-5f}) {
         m.u_specularColor = Vec3f{s, 0, 0};
         ScriptedShaderAPI api;
-        colors(m, api, wardState());
+        colors(m, api, physicalState());
         EXPECT_EQ(api.callsOf("traceGlossyReflection").size(), s > 1e-5f ? 1u : 0u) << s;
     }
 }
@@ -171,7 +172,7 @@ TEST(WardShade, TracedReflectionIsBentOffTheGeometricSurface) {
     m.u_specularColor = Vec3f{0.5f, 0.25f, 0.125f};
     ScriptedShaderAPI api;
     api.glossyReflection = Vec4f{0.5f, 0.5f, 0.5f, 0.25f};
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     s.position = Vec3f{1, 2, 3};
     s.rayDir = unit(0.99f, 0, -0.14f);
     s.normal = unit(0.3f, 0, 0.954f);
@@ -192,7 +193,7 @@ TEST(WardShade, TracedReflectionIsBentOffTheGeometricSurface) {
 
     // Head on, nothing to bend.
     ScriptedShaderAPI straight;
-    colors(m, straight, wardState());
+    colors(m, straight, physicalState());
     const auto u = straight.callsOf("traceGlossyReflection");
     ASSERT_EQ(u.size(), 1u);
     EXPECT_EQ((std::vector<float>(u[0].args.begin() + 3, u[0].args.begin() + 6)),
@@ -245,7 +246,7 @@ TEST(WardShade, TracedReflectionUsesTheCorrectedNormal) {
     m.u_normal0Map = tex.sampler();
     m.u_normal0Amount = 0.3f;
     ScriptedShaderAPI api;
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     s.rayDir = unit(0.5f, 0, -1);
     s.geometricNormal = Vec3f{1, 0, 0};  // no bend in the way
     colors(m, api, s);
@@ -280,7 +281,7 @@ TEST(WardShade, DecalOutsideShowsOnlyWhatIsBehind) {
     m.u_commonTintColor = Vec4f{0.5f, 1, 1, 0};
     ScriptedShaderAPI api;
     api.transmissionTrace = Vec4f{0.2f, 0.4f, 0.6f, 0.5f};
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     const MaterialColors c = colors(m, api, s);
     EXPECT_EQ(api.ops(), (Ops{"traceTransmission"}));
     EXPECT_EQ(api.log[0].args[6], 1.0f);
@@ -298,7 +299,7 @@ TEST(WardShade, DecalOutsideShowsOnlyWhatIsBehind) {
     // A decal coordinate that is not a number is outside too.
     m.u_decalTransform[12] = NAN;
     ScriptedShaderAPI nan;
-    colors(m, nan, wardState());
+    colors(m, nan, physicalState());
     EXPECT_EQ(nan.ops(), (Ops{"traceTransmission"}));
 }
 
@@ -318,7 +319,7 @@ TEST(WardShade, CutOutBlendsWithWhatIsBehind) {
     m.u_cutoutMap = opaque.sampler();
     ScriptedShaderAPI a;
     host(a);
-    const MaterialColors ca = colors(m, a, wardState());
+    const MaterialColors ca = colors(m, a, physicalState());
     EXPECT_TRUE(a.callsOf("traceTransmission").empty());
     EXPECT_VEC3_EQ(v3(ca.directDiffuse), (Vec3f{0.5f, 0.5f, 0.5f}));
     EXPECT_VEC3_EQ(v3(ca.selfIllumination), (Vec3f{0.2f, 0.2f, 0.2f}));
@@ -329,7 +330,7 @@ TEST(WardShade, CutOutBlendsWithWhatIsBehind) {
     m.u_cutoutAmount = 0.5f;
     ScriptedShaderAPI b;
     host(b);
-    const MaterialColors cb = colors(m, b, wardState());
+    const MaterialColors cb = colors(m, b, physicalState());
     ASSERT_EQ(b.callsOf("traceTransmission").size(), 1u);
     EXPECT_EQ(b.ops()[0], "traceTransmission");
     EXPECT_EQ(b.log[0].args[6], 0.75f);
@@ -346,7 +347,7 @@ TEST(WardShade, CutOutBlendsWithWhatIsBehind) {
     ScriptedShaderAPI t;
     host(t);
     t.glossyRefraction = Vec4f{0.4f, 0.4f, 0.4f, 1};
-    const MaterialColors ct = colors(m, t, wardState());
+    const MaterialColors ct = colors(m, t, physicalState());
     EXPECT_NEAR(ct.transmissionColor.x, 0.75f * 0.8f + 0.25f * 0.4f, 1e-7f);
     m.u_transparency = false;
 
@@ -356,7 +357,7 @@ TEST(WardShade, CutOutBlendsWithWhatIsBehind) {
         m.u_cutoutAmount = sampler.texture ? 0.0f : 1.0f;
         ScriptedShaderAPI z;
         host(z);
-        const MaterialColors cz = colors(m, z, wardState());
+        const MaterialColors cz = colors(m, z, physicalState());
         EXPECT_EQ(z.ops(), (Ops{"traceTransmission"}));
         expectPresetsBut(cz, {"transmissionColor", "transmissionWeight"});
         EXPECT_VEC3_EQ(v3(cz.transmissionColor), (Vec3f{0.8f, 0.4f, 0.2f}));
@@ -378,13 +379,13 @@ TEST(WardShade, TranslucencyOnlyForRaysThatAreNotEntering) {
     };
     ScriptedShaderAPI in;
     host(in);
-    const MaterialColors cin = colors(m, in, wardState());
+    const MaterialColors cin = colors(m, in, physicalState());
     EXPECT_EQ(in.callsOf("getLightSamples").size(), 1u);
     EXPECT_VEC3_EQ(v3(cin.directDiffuse), (Vec3f{0, 0, 0}));
 
     ScriptedShaderAPI out;
     host(out);
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     s.entering = false;
     const MaterialColors cout = colors(m, out, s);
     EXPECT_EQ(out.callsOf("getLightSamples").size(), 2u);
@@ -406,7 +407,7 @@ TEST(WardShade, IndirectLightPerWeightAndOcclusion) {
     api.ambientLight = Vec3f{0.1f, 0.1f, 0.1f};
     api.indirectDiffuse = Vec3f{0.3f, 0.1f, 0.2f};
     api.occlusion = Vec3f{0.5f, 0.5f, 0.5f};
-    const MaterialColors c = colors(m, api, wardState());
+    const MaterialColors c = colors(m, api, physicalState());
     const auto ind = api.callsOf("getIndirectDiffuse");
     ASSERT_EQ(ind.size(), 1u);
     EXPECT_EQ(ind[0].args[6], 1.0f);  // importance: largest of the weight
@@ -417,7 +418,7 @@ TEST(WardShade, IndirectLightPerWeightAndOcclusion) {
 
     // Nothing from the host: no occlusion query, nothing added, the weight still counted.
     ScriptedShaderAPI dark;
-    const MaterialColors d = colors(m, dark, wardState());
+    const MaterialColors d = colors(m, dark, physicalState());
     EXPECT_TRUE(dark.callsOf("getOcclusion").empty());
     EXPECT_VEC3_EQ(v3(d.indirectDiffuse), (Vec3f{0, 0, 0}));
     EXPECT_VEC3_EQ(d.indirectDiffuseWeight, m.u_diffuseColor);
@@ -434,7 +435,7 @@ TEST(WardShade, RefractionDirections) {
 
     // From inside beyond the critical angle: the mirror direction goes to traceGlossyRefraction.
     ScriptedShaderAPI inside;
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     s.entering = false;
     s.iorTransmitted = 1.0f;
     s.rayDir = Vec3f{s60, 0, -0.5f};
@@ -447,7 +448,7 @@ TEST(WardShade, RefractionDirections) {
 
     // Head on into the material: straight through, not normalised.
     ScriptedShaderAPI head;
-    colors(m, head, wardState());
+    colors(m, head, physicalState());
     t = head.callsOf("traceGlossyRefraction");
     ASSERT_EQ(t.size(), 1u);
     EXPECT_NEAR(t[0].args[5], -1.0f, 1e-6f);
@@ -456,7 +457,7 @@ TEST(WardShade, RefractionDirections) {
     // Entering from a denser medium at a grazing angle: nothing can refract, nothing is traced,
     // the weight stays.
     ScriptedShaderAPI dense;
-    ShadeState e = wardState();
+    ShadeState e = physicalState();
     e.iorIncident = 2.0f;
     e.rayDir = Vec3f{s60, 0, -0.5f};
     const MaterialColors c = colors(m, dense, e);
@@ -467,7 +468,7 @@ TEST(WardShade, RefractionDirections) {
     // An enabled but unbound refraction map gives roughness 1.
     m.u_refractGlossyMapEnable = true;
     ScriptedShaderAPI map;
-    colors(m, map, wardState());
+    colors(m, map, physicalState());
     EXPECT_EQ(map.callsOf("traceGlossyRefraction")[0].args[6], 1.0f);
 }
 
@@ -476,11 +477,11 @@ TEST(WardShade, SelfIlluminationMapIsClamped) {
     m.u_additionalColor = Vec3f{0.5f, 0.5f, 0.5f};
     m.u_additionalAmount = 2.0f;  // no effect without the map
     ScriptedShaderAPI api;
-    EXPECT_VEC3_EQ(v3(colors(m, api, wardState()).selfIllumination), (Vec3f{0.5f, 0.5f, 0.5f}));
+    EXPECT_VEC3_EQ(v3(colors(m, api, physicalState()).selfIllumination), (Vec3f{0.5f, 0.5f, 0.5f}));
     testhost::Texture2D tex = testhost::Texture2D::constant(Vec4f{2, -1, 0.25f, 1});
     m.u_additionalMapEnable = true;
     m.u_additionalMap = tex.sampler();
-    EXPECT_VEC3_EQ(v3(colors(m, api, wardState()).selfIllumination),
+    EXPECT_VEC3_EQ(v3(colors(m, api, physicalState()).selfIllumination),
                    (Vec3f{1.0f, 0.0f, (0.25f * 2.0f) * 0.5f}));
 }
 
@@ -493,13 +494,13 @@ TEST(WardShade, ShadeSumsSixColoursAndTints) {
     m.u_commonTintColor = Vec4f{0.5f, 1, 1, 0};
     ScriptedShaderAPI api;
     api.setLightSamples({LightSpec{Vec3f{0, 0, 1}, 1.0f, Vec3f{1, 1, 1}}});
-    ShadeState s = wardState();
+    ShadeState s = physicalState();
     m.shade(&api, s);
     EXPECT_EQ(s.shadeResult.x, (0.5f + 0.25f) * 0.5f);
     EXPECT_EQ(s.shadeResult.y, 0.5f + 0.5f);
     EXPECT_EQ(s.shadeResult.z, 0.5f + 0.125f);
     EXPECT_EQ(s.shadeResult.w, 1.0f);
-    const ShadeState before = wardState();
+    const ShadeState before = physicalState();
     EXPECT_TRUE(testhost::changedOutside(before, s, {"shadeResult"}).empty());
 }
 

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "support/request_fixture.h"
 #include "testhost/RecordingManager.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/Textures.h"
-#include "ward/ward_fixture.h"
+#include "ward/vexa_quor_Mtl_Ward.h"
 
 namespace oxa {
 
@@ -59,9 +60,9 @@ OXA_WARD_MATERIAL_DEFINITIONS(ConstantGraphsWard)
 
 namespace {
 
+using test::physicalState;
+using test::unit;
 using testhost::ScriptedShaderAPI;
-using wardtest::unit;
-using wardtest::wardState;
 
 static_assert(std::is_base_of<MaterialShader, ConstantDiffuseWard>::value, "direct base");
 static_assert(sizeof(ConstantDiffuseWard) == sizeof(vexa_quor_Mtl_Ward) + 16,
@@ -71,7 +72,7 @@ static_assert(sizeof(ConstantDiffuseWard) == sizeof(vexa_quor_Mtl_Ward) + 16,
 template <class M>
 void configure(M& m) {
     m.u_diffuseColor = Vec3f{0.3f, 0.5f, 0.2f};
-    wardtest::flatReflectivity(m, 0.4f);
+    test::flatReflectivity(m, 0.4f);
     m.u_roughValue = 0.25f;
     m.u_anisotropyValue = 0.6f;
     m.u_transparency = true;
@@ -98,7 +99,7 @@ std::vector<Run> runAll(const M& m, bool entering) {
         api.ambientLight = Vec3f{0.1f, 0.2f, 0.3f};
         api.randoms = {0.7f, 0.3f, 0.6f, 0.2f};
         api.transmissionTrace = Vec4f{0.5f, 0.4f, 0.3f, 1};
-        ShadeState s = wardState();
+        ShadeState s = physicalState();
         s.entering = entering;
         s.rayDir = unit(0.3f, 0.1f, -1);
         s.scatterDir = unit(-0.2f, 0.1f, 1);

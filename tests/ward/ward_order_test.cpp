@@ -10,24 +10,21 @@
 #include <vector>
 
 #include "support/float_order.h"
+#include "support/request_fixture.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/Textures.h"
-#include "ward/ward_fixture.h"
+#include "ward/vexa_quor_Mtl_Ward.h"
 
 namespace oxa {
 namespace {
 
+using test::clampUnit;
 using test::component;
 using test::coverInputs;
+using test::physicalState;
 using test::Rng;
 using test::sameBits;
 using testhost::ScriptedShaderAPI;
-using wardtest::wardState;
-
-float clampUnit(float x) {
-    if (!(x > 0.0f)) return 0.0f;
-    return x > 1.0f ? 1.0f : x;
-}
 
 // ---- glossinessToRoughness -------------------------------------------------------------------
 
@@ -357,7 +354,7 @@ LobeOut materialLobes(const LobeCase& c) {
     m.u_transparencyFade = c.transparencyFade;
     m.u_transparencyAmount = c.transparencyAmount;
     ScriptedShaderAPI api;
-    const ShadeState s = wardState();
+    const ShadeState s = physicalState();
     LobeOut o;
     ward::f_computeWardLobeColors(m, &api, s, c.frontSide, c.force, c.cosTheta, o.diffuse,
                                   o.specular, o.transmission, o.tint, s.texturePoint);

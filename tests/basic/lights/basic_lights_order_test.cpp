@@ -18,12 +18,10 @@ namespace {
 
 using test::component;
 using test::coverInputs;
+using test::dot3;
 using test::Rng;
 using test::sameBits;
-
-float dot3(const Vec3f& a, const Vec3f& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
-
-float smooth(float t) { return (t * t) * (t * (-2.0f) + 3.0f); }
+using test::smooth;
 
 // ---- spot light ------------------------------------------------------------------------------
 

@@ -6,20 +6,20 @@
 #include <string>
 
 #include "basic/lights/fixture.h"
+#include "support/float_order.h"
 
 namespace oxa {
 namespace test {
 namespace lights {
 namespace {
 
+using test::smooth;
 using ::testing::Ref;
 using ::testing::Return;
 
 const char* const kClasses[] = {"PointLight", "SpotLight"};
 
 // t·t·(t·(−2) + 3).
-float smooth(float t) { return (t * t) * (t * (-2.0f) + 3.0f); }
-
 // One setting of the shared parameters and the distance factor it should give.
 struct Settings {
     const char* what;

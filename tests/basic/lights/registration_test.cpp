@@ -13,74 +13,54 @@ namespace test {
 namespace lights {
 namespace {
 
-struct ClassTable {
-    const char* name;
-    std::vector<ParamRow> params;
-};
+using namespace kinds;
 
-const std::vector<ClassTable>& tables() {
-    static const std::vector<ClassTable> t = {
-        {"AmbientLight", {{"color", ParamKind::Vec3f, {1, 1, 1}}}},
-        {"SimplePointLight", {{"color", ParamKind::Vec3f, {1, 1, 1}}}},
-        {"DirectionalLight",
-         {{"color", ParamKind::Vec3f, {0.5f, 0.1f, 1}}, {"castShadows", ParamKind::Bool, {1}}}},
-        {"DiffuseIBL",
-         {{"gain", ParamKind::Vec3f, {1, 1, 1}},
-          {"transform", ParamKind::Mat4f, {}},
-          {"diffuseMap", ParamKind::SamplerCube, {}}}},
-        {"PointLight",
-         {{"color", ParamKind::Vec3f, {1, 0.5f, 0.1f}},
-          {"attenuationFactors", ParamKind::Vec3f, {1, 0, 0}},
-          {"castShadows", ParamKind::Bool, {1}},
-          {"farAttenuationEnd", ParamKind::Float, {10000}},
-          {"decayStartDistance", ParamKind::Float, {1}},
-          {"nearAttenuationOn", ParamKind::Bool, {0}},
-          {"nearAttenuationStart", ParamKind::Float, {1}},
-          {"nearAttenuationEnd", ParamKind::Float, {1}},
-          {"farAttenuationOn", ParamKind::Bool, {0}},
-          {"farAttenuationStart", ParamKind::Float, {1}},
-          {"unitMultiplier", ParamKind::Float, {1}}}},
-        {"SpotLight",
-         {{"color", ParamKind::Vec3f, {0.1f, 1, 0.5f}},
-          {"farAttenuationEnd", ParamKind::Float, {10000}},
-          {"attenuationFactors", ParamKind::Vec3f, {1, 0, 0}},
-          {"castShadows", ParamKind::Bool, {1}},
-          {"cosPenumbra", ParamKind::Float, {0.9f}},
-          {"cosUmbra", ParamKind::Float, {0.95f}},
-          {"decayStartDistance", ParamKind::Float, {1}},
-          {"nearAttenuationOn", ParamKind::Bool, {0}},
-          {"nearAttenuationStart", ParamKind::Float, {1}},
-          {"nearAttenuationEnd", ParamKind::Float, {1}},
-          {"farAttenuationOn", ParamKind::Bool, {0}},
-          {"farAttenuationStart", ParamKind::Float, {1}},
-          {"unitMultiplier", ParamKind::Float, {1}}}},
-        // The tone-mapping and camera group and the cube matrix have no default: zero.
-        {"SimpleBackground",
-         {{"u_tm_enabled", ParamKind::Bool, {}},
-          {"u_tm_type", ParamKind::Int, {}},
-          {"u_tm_exposure", ParamKind::Float, {}},
-          {"u_tm_whiteColor", ParamKind::Vec3f, {}},
-          {"u_tm_vignetting", ParamKind::Float, {}},
-          {"u_tm_crushBlacks", ParamKind::Float, {}},
-          {"u_tm_burnHighlightsInv", ParamKind::Float, {}},
-          {"u_tm_saturation", ParamKind::Float, {}},
-          {"u_tm_gamma", ParamKind::Float, {}},
-          {"u_cam_imagePlaneWidth", ParamKind::Float, {}},
-          {"u_cam_imagePlaneHeight", ParamKind::Float, {}},
-          {"u_cam_focalDistance", ParamKind::Float, {}},
-          {"u_hasLightRepresentation", ParamKind::Bool, {0}},
-          {"useBackgroundImage", ParamKind::Bool, {0}},
-          {"backgroundColor", ParamKind::Vec3f, {0.7f, 0.7f, 0.7f}},
-          {"backgroundImage", ParamKind::Sampler2D, {}},
-          {"backgroundCubeImage", ParamKind::SamplerCube, {}},
-          {"useBackgroundCubeImage", ParamKind::Bool, {0}},
-          {"cubeMatrix", ParamKind::Mat3f, {}}}},
-    };
-    return t;
-}
+// The attenuation block the point and spot lights end with.
+const std::vector<ParamRow> kAttenuationRows = {
+    {"decayStartDistance", F, {1}}, {"nearAttenuationOn", B, {0}}, {"nearAttenuationStart", F, {1}},
+    {"nearAttenuationEnd", F, {1}}, {"farAttenuationOn", B, {0}},  {"farAttenuationStart", F, {1}},
+    {"unitMultiplier", F, {1}}};
 
 TEST(Registration, EveryParameterInOrderWithItsDefault) {
-    for (const ClassTable& t : tables()) expectParameterTable(t.name, t.params);
+    expectParameterTables({
+        {"AmbientLight", {{"color", V3, {1, 1, 1}}}},
+        {"SimplePointLight", {{"color", V3, {1, 1, 1}}}},
+        {"DirectionalLight", {{"color", V3, {0.5f, 0.1f, 1}}, {"castShadows", B, {1}}}},
+        {"DiffuseIBL", {{"gain", V3, {1, 1, 1}}, {"transform", M4, {}}, {"diffuseMap", SC, {}}}},
+        {"PointLight", joinedRows({{{"color", V3, {1, 0.5f, 0.1f}},
+                                    {"attenuationFactors", V3, {1, 0, 0}},
+                                    {"castShadows", B, {1}},
+                                    {"farAttenuationEnd", F, {10000}}},
+                                   kAttenuationRows})},
+        {"SpotLight", joinedRows({{{"color", V3, {0.1f, 1, 0.5f}},
+                                   {"farAttenuationEnd", F, {10000}},
+                                   {"attenuationFactors", V3, {1, 0, 0}},
+                                   {"castShadows", B, {1}},
+                                   {"cosPenumbra", F, {0.9f}},
+                                   {"cosUmbra", F, {0.95f}}},
+                                  kAttenuationRows})},
+        // The tone-mapping and camera group and the cube matrix have no default: zero.
+        {"SimpleBackground",
+         {{"u_tm_enabled", B, {}},
+          {"u_tm_type", I, {}},
+          {"u_tm_exposure", F, {}},
+          {"u_tm_whiteColor", V3, {}},
+          {"u_tm_vignetting", F, {}},
+          {"u_tm_crushBlacks", F, {}},
+          {"u_tm_burnHighlightsInv", F, {}},
+          {"u_tm_saturation", F, {}},
+          {"u_tm_gamma", F, {}},
+          {"u_cam_imagePlaneWidth", F, {}},
+          {"u_cam_imagePlaneHeight", F, {}},
+          {"u_cam_focalDistance", F, {}},
+          {"u_hasLightRepresentation", B, {0}},
+          {"useBackgroundImage", B, {0}},
+          {"backgroundColor", V3, {0.7f, 0.7f, 0.7f}},
+          {"backgroundImage", S2, {}},
+          {"backgroundCubeImage", SC, {}},
+          {"useBackgroundCubeImage", B, {0}},
+          {"cubeMatrix", M3, {}}}},
+    });
 }
 
 }  // namespace

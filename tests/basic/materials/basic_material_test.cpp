@@ -1,5 +1,5 @@
-// BasicMaterial through the library: registration and defaults, the shade formula and the order
-// of its host calls, the cut-away tests, and the stochastic sample, transfer and transmission.
+// BasicMaterial through the library: the shade formula and the order of its host calls, the
+// cut-away tests, and the stochastic sample, transfer and transmission.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,35 +15,6 @@ namespace {
 using testhost::ScriptedShaderAPI;
 
 const char* kClass = "BasicMaterial";
-
-TEST(BasicMaterial, ParametersInTableOrderWithTheirDefaults) {
-    // Mask, vertex inputs, layout and copy are the contract suite's, over every class.
-    expectParameterTable(kClass, {
-                                     {"u_globalClippingMap", ParamKind::Sampler1D, {}},
-                                     {"u_globalClippingMapEnable", ParamKind::Bool, {0}},
-                                     {"diffuse", ParamKind::Vec3f, {1, 1, 1}},
-                                     {"diffuse_map", ParamKind::Sampler2D, {}},
-                                     {"diffuse_map_transform", ParamKind::Mat4f, {}},
-                                     {"use_decal_mode", ParamKind::Bool, {1}},
-                                     {"use_diffuse_map", ParamKind::Bool, {0}},
-                                     {"use_diffuse_map_alpha", ParamKind::Bool, {0}},
-                                     {"diffuse_map_tint", ParamKind::Vec3f, {}},
-                                     {"specular", ParamKind::Vec3f, {1, 1, 1}},
-                                     {"shininess", ParamKind::Float, {32}},
-                                     {"emissive", ParamKind::Vec3f, {0, 0, 0}},
-                                     {"ambient", ParamKind::Vec3f, {1, 1, 1}},
-                                     {"opacity", ParamKind::Float, {1}},
-                                     {"environment_map", ParamKind::SamplerCube, {}},
-                                     {"use_environment_map", ParamKind::Bool, {0}},
-                                     {"reflection_blend", ParamKind::Float, {0}},
-                                     {"use_uv_clip", ParamKind::Bool, {0}},
-                                     {"uv_clip_transform", ParamKind::Mat4f, {}},
-                                     {"use_diffuse_vertex_color", ParamKind::Bool, {0}},
-                                     {"use_extra_color_and_alpha", ParamKind::Bool, {0}},
-                                     {"extra_color_and_alpha", ParamKind::Vec4f, {}},
-                                     {"cull_mode", ParamKind::Int, {0}},
-                                 });
-}
 
 // ---- shade ------------------------------------------------------------------------------------
 
@@ -358,16 +329,14 @@ TEST(BasicMaterialCutAway, FacingCullInShadeOnly) {
         Material m(kClass);
         m.integer("cull_mode") = c.mode;
         ScriptedShaderAPI api;
-        ShadeState s = hit();
-        s.entering = c.entering;
+        ShadeState s = facingHit(c.entering);
         m->shade(&api, s);
         EXPECT_EQ(s.discarded, c.culled) << "mode " << c.mode << " entering " << c.entering;
         if (c.culled) {
             EXPECT_TRUE(api.log.empty());
         }
         // The scattering operations ignore the cull.
-        ShadeState t = hit();
-        t.entering = c.entering;
+        ShadeState t = facingHit(c.entering);
         m->sample(&api, t);
         m->transfer(&api, t);
         m->transmission(&api, t);

@@ -20,27 +20,14 @@ namespace {
 
 using test::component;
 using test::coverInputs;
+using test::coverSplits;
+using test::dot3;
+using test::ramp;
 using test::Rng;
 using test::sameBits;
+using test::unit3;
 using testhost::LightSpec;
 using testhost::ScriptedShaderAPI;
-
-float dot3(const Vec3f& a, const Vec3f& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
-
-Vec3f unit3(const Vec3f& v) {
-    const float l = std::sqrt(dot3(v, v));
-    if (!(l > 0.0f)) return v;
-    const float r = 1.0f / l;
-    return Vec3f{v.x * r, v.y * r, v.z * r};
-}
-
-float ramp(float c) {
-    const float d = c - 0.05f;
-    if (d > 0.2f) return 1.0f;
-    if (!(d > 0.0f)) return 0.0f;
-    const float s = d / 0.2f;
-    return (s * s) * (3.0f - 2.0f * s);
-}
 
 // The Blinn-Phong highlight as the basic shaders take it: the power in double precision.
 float blinn(const Vec3f& L, const Vec3f& I, const Vec3f& N, float exponent) {
@@ -131,11 +118,8 @@ BasicCase basicCase(Rng& r) {
 TEST(BasicMaterialOrder, LightMapAmbientEnvironmentAndOpacitySumsArePinned) {
     const Basic groupings[] = {Basic::HighlightInner, Basic::ColourLeft, Basic::AmbientRight,
                                Basic::OverLerp,       Basic::BlendLerp,  Basic::DecalLerp};
-    const std::vector<BasicCase> cases = coverInputs(
-        3 * static_cast<int>(std::size(groupings)), basicCase, [&](const BasicCase& c, int i) {
-            return !sameBits(component(basicAs(c, Basic::Stated), i % 3),
-                             component(basicAs(c, groupings[i / 3]), i % 3));
-        });
+    const std::vector<BasicCase> cases = coverSplits<3>(
+        groupings, basicCase, [&](const BasicCase& c, Basic g) { return basicAs(c, g); });
     ASSERT_FALSE(cases.empty());
     for (const BasicCase& c : cases) {
         testhost::Texture2D map = testhost::Texture2D::constant(c.texel);
@@ -163,8 +147,7 @@ TEST(BasicMaterialOrder, LightMapAmbientEnvironmentAndOpacitySumsArePinned) {
         ShadeState s = testhost::makeState();
         s.rayDir = c.I;
         m.shade(&api, s);
-        const Vec3f want = basicAs(c, Basic::Stated);
-        EXPECT_SAME_BITS(s.shadeResult, (Vec4f{want.x, want.y, want.z, 1.0f}));
+        EXPECT_SAME_BITS(s.shadeResult, test::opaque(basicAs(c, Basic::Stated)));
     }
 }
 

@@ -94,6 +94,20 @@ inline Mat4f identity() {
     return m;
 }
 
+// The texture-space clip on, with the identity transform, and the facing cull `cull`.
+inline void clipAndCull(Material& m, int cull) {
+    m.flag("use_uv_clip") = true;
+    m.mat4("uv_clip_transform") = identity();
+    m.integer("cull_mode") = cull;
+}
+
+// hit() at `uv`, from the front (entering) or from behind.
+inline ShadeState facingHit(bool entering, const Vec2f& uv = Vec2f{0.25f, 0.75f}) {
+    ShadeState s = hit(uv);
+    s.entering = entering;
+    return s;
+}
+
 }  // namespace basicmat
 }  // namespace test
 }  // namespace oxa

@@ -1,6 +1,5 @@
-// PhongReflective through the library: registration and defaults, the light loop without ramp or
-// cosine, the highlight power in double precision, the reflection traced on every call, and the
-// outputs it leaves to the host.
+// PhongReflective through the library: the light loop without ramp or cosine, the highlight power
+// in double precision, the reflection traced on every call, and the outputs it leaves to the host.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,18 +22,6 @@ float highlight(const Vec3f& L, const Vec3f& I, const Vec3f& N, float exponent) 
     const float c = (H.x * N.x + H.y * N.y) + H.z * N.z;
     if (!(c > 0.0f)) return 0.0f;
     return static_cast<float>(std::pow(static_cast<double>(c), static_cast<double>(exponent)));
-}
-
-TEST(PhongReflective, ParametersInTableOrderWithTheirDefaults) {
-    // Mask, vertex inputs, layout and copy are the contract suite's, over every class.
-    expectParameterTable(kClass, {
-                                     {"diffuse", ParamKind::Vec3f, {1, 1, 1}},
-                                     {"specular", ParamKind::Vec3f, {1, 1, 1}},
-                                     {"reflection", ParamKind::Vec3f, {1, 1, 1}},
-                                     {"shininess", ParamKind::Float, {32}},
-                                     {"u_globalClippingMap", ParamKind::Sampler1D, {}},
-                                     {"u_globalClippingMapEnable", ParamKind::Bool, {0}},
-                                 });
 }
 
 TEST(PhongReflectiveShade, ReflectionIsTracedOnEveryCallAndAlphaIsLeft) {

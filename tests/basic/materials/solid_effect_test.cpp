@@ -1,5 +1,5 @@
-// SolidEffect through the library: registration and defaults, the unclamped opacity in every
-// method, the map step, the cut-away tests, and the Lambertian sample and transfer.
+// SolidEffect through the library: the unclamped opacity in every method, the map step, the
+// cut-away tests, and the Lambertian sample and transfer.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,24 +14,6 @@ namespace {
 using testhost::ScriptedShaderAPI;
 
 const char* kClass = "SolidEffect";
-
-TEST(SolidEffect, ParametersInTableOrderWithTheirDefaults) {
-    // Mask, vertex inputs, layout and copy are the contract suite's, over every class.
-    expectParameterTable(kClass, {
-                                     {"u_globalClippingMap", ParamKind::Sampler1D, {}},
-                                     {"u_globalClippingMapEnable", ParamKind::Bool, {0}},
-                                     {"diffuse", ParamKind::Vec3f, {1, 1, 1}},
-                                     {"diffuse_map", ParamKind::Sampler2D, {}},
-                                     {"diffuse_map_transform", ParamKind::Mat4f, {}},
-                                     {"use_decal_mode", ParamKind::Bool, {1}},
-                                     {"use_diffuse_map", ParamKind::Bool, {0}},
-                                     {"use_diffuse_map_alpha", ParamKind::Bool, {0}},
-                                     {"opacity", ParamKind::Float, {1}},
-                                     {"use_uv_clip", ParamKind::Bool, {0}},
-                                     {"uv_clip_transform", ParamKind::Mat4f, {}},
-                                     {"cull_mode", ParamKind::Int, {0}},
-                                 });
-}
 
 TEST(SolidEffect, DefaultInstance) {
     Material m(kClass);
@@ -210,24 +192,18 @@ TEST(SolidEffect, TextureSpaceClipAndFacingCull) {
     };
     for (const Case& c : cases) {
         Material m(kClass);
-        m.flag("use_uv_clip") = true;
-        m.mat4("uv_clip_transform") = identity();
-        m.integer("cull_mode") = c.cull;
+        clipAndCull(m, c.cull);
         ScriptedShaderAPI api;
-        ShadeState s = hit(c.uv);
-        s.entering = c.entering;
+        ShadeState s = facingHit(c.entering, c.uv);
         m->shade(&api, s);
         EXPECT_EQ(s.discarded, c.shadeDiscards) << c.uv.x << ", " << c.uv.y << " cull " << c.cull;
-        ShadeState t = hit(c.uv);
-        t.entering = c.entering;
+        ShadeState t = facingHit(c.entering, c.uv);
         m->sample(&api, t);
         EXPECT_EQ(t.discarded, c.scatterDiscards);
-        ShadeState u = hit(c.uv);
-        u.entering = c.entering;
+        ShadeState u = facingHit(c.entering, c.uv);
         m->transfer(&api, u);
         EXPECT_EQ(u.discarded, c.scatterDiscards);
-        ShadeState w = hit(c.uv);
-        w.entering = c.entering;
+        ShadeState w = facingHit(c.entering, c.uv);
         m->transmission(&api, w);
         EXPECT_FALSE(w.discarded);
         if (c.scatterDiscards) {

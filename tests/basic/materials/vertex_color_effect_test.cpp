@@ -1,5 +1,5 @@
-// VertexColorEffect through the library: registration and defaults, the clamps of the vertex
-// colour and alpha, the opacity blend, the cut-away tests, and the do-nothing sample and transfer.
+// VertexColorEffect through the library: the clamps of the vertex colour and alpha, the opacity
+// blend, the cut-away tests, and the do-nothing sample and transfer.
 #include <gtest/gtest.h>
 
 #include "basic/materials/fixture.h"
@@ -12,23 +12,6 @@ namespace {
 using testhost::ScriptedShaderAPI;
 
 const char* kClass = "VertexColorEffect";
-
-TEST(VertexColorEffect, ParametersInTableOrderWithTheirDefaults) {
-    // Mask, vertex inputs, layout and copy are the contract suite's, over every class.
-    expectParameterTable(kClass, {
-                                     {"u_globalClippingMap", ParamKind::Sampler1D, {}},
-                                     {"u_globalClippingMapEnable", ParamKind::Bool, {0}},
-                                     {"diffuse_map", ParamKind::Sampler2D, {}},
-                                     {"diffuse_map_transform", ParamKind::Mat4f, {}},
-                                     {"use_decal_mode", ParamKind::Bool, {1}},
-                                     {"use_diffuse_map", ParamKind::Bool, {0}},
-                                     {"use_diffuse_map_alpha", ParamKind::Bool, {0}},
-                                     {"opacity", ParamKind::Float, {1}},
-                                     {"use_uv_clip", ParamKind::Bool, {0}},
-                                     {"uv_clip_transform", ParamKind::Mat4f, {}},
-                                     {"cull_mode", ParamKind::Int, {0}},
-                                 });
-}
 
 // bg is the colour traced behind, when the surface lets light through.
 TEST(VertexColorEffect, ClampsTheVertexColourAndBlendsByItsAlpha) {
@@ -112,16 +95,12 @@ TEST(VertexColorEffect, TextureSpaceClipAndFacingCull) {
     };
     for (const Case& c : cases) {
         Material m(kClass);
-        m.flag("use_uv_clip") = true;
-        m.mat4("uv_clip_transform") = identity();
-        m.integer("cull_mode") = c.cull;
+        clipAndCull(m, c.cull);
         ScriptedShaderAPI api;
-        ShadeState s = hit(c.uv);
-        s.entering = c.entering;
+        ShadeState s = facingHit(c.entering, c.uv);
         m->shade(&api, s);
         EXPECT_EQ(s.discarded, c.outside || c.culled);
-        ShadeState t = hit(c.uv);
-        t.entering = c.entering;
+        ShadeState t = facingHit(c.entering, c.uv);
         m->transmission(&api, t);
         EXPECT_FALSE(t.discarded);
         const float f = c.outside ? 1.0f : 0.0f;

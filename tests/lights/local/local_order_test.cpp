@@ -22,11 +22,11 @@ namespace {
 
 using test::component;
 using test::coverInputs;
+using test::dot3;
 using test::Rng;
 using test::sameBits;
+using test::unit3;
 using testhost::ScriptedShaderAPI;
-
-float dot3(const Vec3f& a, const Vec3f& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
 
 // ---- falloff, product orders and shadow-colour blend -----------------------------------------
 
@@ -286,13 +286,6 @@ WebFrameRef webFrameAs(const Vec3f& axis, Web g) {
 float clampLocal(float c) {
     if (!(c >= -1.0f)) return -1.0f;
     return c > 1.0f ? 1.0f : c;
-}
-
-Vec3f unit3(const Vec3f& v) {
-    const float l = std::sqrt(dot3(v, v));
-    if (!(l > 0.0f)) return v;
-    const float r = 1.0f / l;
-    return Vec3f{v.x * r, v.y * r, v.z * r};
 }
 
 // Type 1 (no orientation turns): the local direction, the matrix, the two angles.

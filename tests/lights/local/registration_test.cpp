@@ -13,79 +13,52 @@ namespace test {
 namespace locallights {
 namespace {
 
-constexpr ParamKind B = ParamKind::Bool;
-constexpr ParamKind I = ParamKind::Int;
-constexpr ParamKind F = ParamKind::Float;
-constexpr ParamKind V2 = ParamKind::Vec2f;
-constexpr ParamKind V3 = ParamKind::Vec3f;
-constexpr ParamKind M4 = ParamKind::Mat4f;
-constexpr ParamKind S2 = ParamKind::Sampler2D;
+using namespace kinds;
 
-std::vector<ParamRow> areaOrSphere(bool castShadows) {
-    return {{"color", V3, {1, 1, 1}},
-            {"integratedColor", V3, {1, 1, 1}},
-            {"cast_shadows", B, {castShadows ? 1.0f : 0.0f}},
-            {"shadowCol", V3, {0, 0, 0}},
+// The shadow and projector block every local light registers in the same order.
+std::vector<ParamRow> shadowRows() {
+    return {{"shadowCol", V3, {0, 0, 0}},
             {"intensity", F, {1}},
             {"shadowDensity", F, {1}},
             {"useShadowColMap", B, {0}},
             {"lightAffectShadowCol", B, {0}},
             {"shadowColMap", S2, {}},
             {"projMapOn", B, {0}},
-            {"projMap", S2, {}},
-            {"exponentUnitsMultiplier", F, {1}},
-            {"exponent", F, {2}}};
+            {"projMap", S2, {}}};
 }
 
-struct ClassTable {
-    const char* name;
-    std::vector<ParamRow> params;
-};
+const std::vector<ParamRow> kExponentRows = {{"exponentUnitsMultiplier", F, {1}},
+                                             {"exponent", F, {2}}};
 
-const std::vector<ClassTable>& tables() {
-    static const std::vector<ClassTable> t = {
-        {"vexa_quor_Lgt_Diffuse", areaOrSphere(false)},
-        {"vexa_quor_Lgt_Sphere", areaOrSphere(true)},
-        {"vexa_quor_Lgt_Spot",
-         {{"color", V3, {1, 1, 1}},
-          {"hotspot", F, {0.5f}},
-          {"falloff", F, {0.5f}},
-          {"cast_shadows", B, {1}},
-          {"integratedColor", V3, {1, 1, 1}},
-          {"shadowCol", V3, {0, 0, 0}},
-          {"intensity", F, {1}},
-          {"shadowDensity", F, {1}},
-          {"useShadowColMap", B, {0}},
-          {"lightAffectShadowCol", B, {0}},
-          {"shadowColMap", S2, {}},
-          {"projMapOn", B, {0}},
-          {"projMap", S2, {}},
-          {"decay", F, {1}},
-          {"exponentUnitsMultiplier", F, {1}},
-          {"exponent", F, {2}}}},
-        {"vexa_quor_Lgt_PhotometricWeb",
-         {{"rgbLightColor", V3, {1, 1, 1}},
-          {"webMap", S2, {}},
-          {"webRotationMatrix", M4, {}},
-          {"cast_shadows", B, {1}},
-          {"shadowCol", V3, {0, 0, 0}},
-          {"intensity", F, {1}},
-          {"shadowDensity", F, {1}},
-          {"useShadowColMap", B, {0}},
-          {"lightAffectShadowCol", B, {0}},
-          {"shadowColMap", S2, {}},
-          {"projMapOn", B, {0}},
-          {"projMap", S2, {}},
-          {"exponentUnitsMultiplier", F, {1}},
-          {"exponent", F, {2}},
-          {"web_photo_type", I, {1}},
-          {"web_horizon_span", V2, {0, 0}}}},
-    };
-    return t;
+std::vector<ParamRow> areaOrSphere(bool castShadows) {
+    return joinedRows({{{"color", V3, {1, 1, 1}},
+                        {"integratedColor", V3, {1, 1, 1}},
+                        {"cast_shadows", B, {castShadows ? 1.0f : 0.0f}}},
+                       shadowRows(),
+                       kExponentRows});
 }
 
 TEST(LocalLightRegistration, EveryParameterInOrderWithItsDefault) {
-    for (const ClassTable& t : tables()) expectParameterTable(t.name, t.params);
+    expectParameterTables({
+        {"vexa_quor_Lgt_Diffuse", areaOrSphere(false)},
+        {"vexa_quor_Lgt_Sphere", areaOrSphere(true)},
+        {"vexa_quor_Lgt_Spot", joinedRows({{{"color", V3, {1, 1, 1}},
+                                            {"hotspot", F, {0.5f}},
+                                            {"falloff", F, {0.5f}},
+                                            {"cast_shadows", B, {1}},
+                                            {"integratedColor", V3, {1, 1, 1}}},
+                                           shadowRows(),
+                                           {{"decay", F, {1}}},
+                                           kExponentRows})},
+        {"vexa_quor_Lgt_PhotometricWeb",
+         joinedRows({{{"rgbLightColor", V3, {1, 1, 1}},
+                      {"webMap", S2, {}},
+                      {"webRotationMatrix", M4, {}},
+                      {"cast_shadows", B, {1}}},
+                     shadowRows(),
+                     kExponentRows,
+                     {{"web_photo_type", I, {1}}, {"web_horizon_span", V2, {0, 0}}}})},
+    });
 }
 
 }  // namespace

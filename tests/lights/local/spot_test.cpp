@@ -7,13 +7,14 @@
 
 #include "lights/local/fixture.h"
 #include "lights/vexa_quor_Lgt_Spot.h"
+#include "support/float_order.h"
 
 namespace oxa {
 namespace test {
 namespace locallights {
 namespace {
 
-float smooth(float t) { return (t * t) * (t * (-2.0f) + 3.0f); }
+using test::smooth;
 
 TEST(SpotLight, SpotFactor) {
     const struct {

@@ -11,13 +11,7 @@ namespace oxa {
 namespace test {
 namespace {
 
-using testhost::ParamKind;
-
-constexpr ParamKind B = ParamKind::Bool;
-constexpr ParamKind F = ParamKind::Float;
-constexpr ParamKind V3 = ParamKind::Vec3f;
-constexpr ParamKind V4 = ParamKind::Vec4f;
-constexpr ParamKind SC = ParamKind::SamplerCube;
+using namespace kinds;
 
 // clang-format off
 const std::vector<ParamRow> kSkyRows = {

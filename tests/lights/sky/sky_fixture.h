@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "lights/vexa_quor_Env_Sky.h"
+#include "support/request_fixture.h"
 #include "testhost/MockShaderAPI.h"
 #include "testhost/StateBuilder.h"
 
@@ -17,10 +18,7 @@ namespace skytest {
 constexpr int kCameraRay = RAY_KIND_CAMERA;
 constexpr int kIndirectRay = RAY_KIND_INDIRECT;
 
-inline Vec3f unit(float x, float y, float z) {
-    const float l = std::sqrt(x * x + y * y + z * z);
-    return Vec3f{x / l, y / l, z / l};
-}
+using test::unit;
 
 // The sky in its own frame: z up, the sun overhead unless a test moves it.
 inline vexa_quor_Env_Sky zUpSky() {

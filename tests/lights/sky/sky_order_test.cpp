@@ -16,19 +16,15 @@
 namespace oxa {
 namespace {
 
+using test::clampSigned1;
 using test::component;
 using test::coverInputs;
+using test::coverSplits;
+using test::dot3;
 using test::Rng;
 using test::sameBits;
 
 constexpr float kPi = 3.141593f;
-
-float dot3(const Vec3f& a, const Vec3f& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
-
-float clampSigned1(float x) {
-    if (x < -1.0f) return -1.0f;
-    return x > 1.0f ? 1.0f : x;
-}
 
 // ---- sky colour ------------------------------------------------------------------------------
 
@@ -136,11 +132,8 @@ TEST(SkyModelOrder, PreethamColourIsPinned) {
     const Sky groupings[] = {Sky::CubicHorner, Sky::YzScaleLast, Sky::RatioReciprocal,
                              Sky::XSplit,      Sky::ZSplit,      Sky::RowFromTheRight,
                              Sky::PerezRight};
-    const std::vector<SkyCase> cases = coverInputs(
-        3 * static_cast<int>(std::size(groupings)), skyCase, [&](const SkyCase& c, int i) {
-            return !sameBits(component(skyAs(c.S, c.V, c.T, Sky::Stated), i % 3),
-                             component(skyAs(c.S, c.V, c.T, groupings[i / 3]), i % 3));
-        });
+    const std::vector<SkyCase> cases = coverSplits<3>(
+        groupings, skyCase, [&](const SkyCase& c, Sky g) { return skyAs(c.S, c.V, c.T, g); });
     ASSERT_FALSE(cases.empty());
     for (const SkyCase& c : cases)
         EXPECT_SAME_BITS(sky_model::skyColor(c.S, c.V, c.T), skyAs(c.S, c.V, c.T, Sky::Stated));
@@ -197,10 +190,8 @@ Vec3f sunAs(const Vec3f& S, float T, Sun g) {
 
 TEST(SkyModelOrder, SunTransmittanceIsPinned) {
     const Sun groupings[] = {Sun::AngleOnce, Sun::ProductPairs, Sun::OzoneOnce};
-    const std::vector<SkyCase> cases = coverInputs(9, skyCase, [&](const SkyCase& c, int i) {
-        return !sameBits(component(sunAs(c.S, c.T, Sun::Stated), i % 3),
-                         component(sunAs(c.S, c.T, groupings[i / 3]), i % 3));
-    });
+    const std::vector<SkyCase> cases = coverSplits<3>(
+        groupings, skyCase, [&](const SkyCase& c, Sun g) { return sunAs(c.S, c.T, g); });
     ASSERT_FALSE(cases.empty());
     for (const SkyCase& c : cases)
         EXPECT_SAME_BITS(sky_model::sunTransmittance(c.S, c.T), sunAs(c.S, c.T, Sun::Stated));

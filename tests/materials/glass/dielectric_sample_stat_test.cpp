@@ -15,7 +15,7 @@
 namespace oxa {
 namespace {
 
-using glasstest::unit;
+using test::unit;
 
 constexpr double kA2 = 0.3 * 0.3;  // r = 0.3, squared in sample
 constexpr double kIor = 1.52;
@@ -78,8 +78,8 @@ std::vector<Vec3f> draw(bool refract, long attempts) {
     testhost::ScriptedShaderAPI api;
     std::vector<Vec3f> dirs;
     for (long i = 0; i < attempts; ++i) {
-        ShadeState s = glasstest::glassState();
-        s.rayDir = glasstest::neg(kView);
+        ShadeState s = test::physicalState();
+        s.rayDir = test::neg(kView);
         glasstest::noLobes(s);
         (refract ? s.transmitLobes : s.reflectLobes)[GLOSSY] = true;
         m.sample(&api, s);

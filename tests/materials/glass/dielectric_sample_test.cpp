@@ -13,9 +13,9 @@
 namespace oxa {
 namespace {
 
-using glasstest::glassState;
 using glasstest::Ref;
-using glasstest::unit;
+using test::physicalState;
+using test::unit;
 using testhost::ScriptedShaderAPI;
 using Ops = std::vector<std::string>;
 
@@ -25,7 +25,7 @@ TEST(DielectricSample, NoLobeAllowedIsInvalidBeforeAnything) {
     vexa_quor_Mtl_Dielectric m;
     ScriptedShaderAPI api;
     const ShadeState before = [] {
-        ShadeState s = glassState();
+        ShadeState s = physicalState();
         glasstest::noLobes(s);
         return s;
     }();
@@ -39,7 +39,7 @@ TEST(DielectricSample, NoLobeAllowedIsInvalidBeforeAnything) {
 TEST(DielectricSample, HeadOnMirrorWithOnlySpecularReflection) {
     vexa_quor_Mtl_Dielectric m;
     ScriptedShaderAPI api;
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     glasstest::noLobes(s);
     s.reflectLobes[SPECULAR] = true;
     m.sample(&api, s);
@@ -55,7 +55,7 @@ TEST(DielectricSample, HeadOnMirrorWithOnlySpecularReflection) {
 TEST(DielectricSample, SmoothRefractionFollowsSnell) {
     vexa_quor_Mtl_Dielectric m;
     ScriptedShaderAPI api;
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     glasstest::noLobes(s);
     s.transmitLobes[SPECULAR] = true;
     s.rayDir = Vec3f{0.6f, 0.0f, -0.8f};
@@ -74,7 +74,7 @@ TEST(DielectricSample, InsidePastTheCriticalAngle) {
     vexa_quor_Mtl_Dielectric m;
     m.u_falloffEnable = true;
     m.u_absorptionCoef = Vec3f{1.0f, 0.0f, 0.0f};
-    ShadeState in = glassState();
+    ShadeState in = physicalState();
     in.entering = false;
     in.iorTransmitted = 1.0f;
     in.rayDir = Vec3f{0.8f, 0.0f, -0.6f};
@@ -113,7 +113,7 @@ TEST(DielectricSample, RoughnessThresholdForTheGlossyDraw) {
         m.u_roughValue = c.r;
         ScriptedShaderAPI api;
         api.randoms = {0.3f, 0.6f, 0.99f};
-        ShadeState s = glassState();
+        ShadeState s = physicalState();
         s.rayDir = unit(0.2f, 0.0f, -1.0f);
         m.sample(&api, s);
         if (c.glossy) {
@@ -129,7 +129,7 @@ TEST(DielectricSample, RoughnessThresholdForTheGlossyDraw) {
     m.u_roughValue = 0.01f;
     ScriptedShaderAPI api;
     api.randoms = {0.3f, 0.6f, 0.99f};
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     m.sample(&api, s);
     EXPECT_EQ(s.scatterType, SCATTER_TRANSMIT_GLOSSY);
 }
@@ -140,11 +140,11 @@ TEST(DielectricSample, GlossyWeightIsLimitedToFour) {
     m.u_roughValue = 0.1f;
     ScriptedShaderAPI api;
     api.randoms = {0.97f, 0.0f};
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     glasstest::noLobes(s);
     s.reflectLobes[GLOSSY] = true;
     const Vec3f V = unit(0.99f, 0.0f, 0.14f);
-    s.rayDir = glasstest::neg(V);
+    s.rayDir = test::neg(V);
     m.sample(&api, s);
     ASSERT_EQ(s.scatterType, SCATTER_REFLECT_GLOSSY);
 
@@ -169,8 +169,8 @@ TEST(DielectricSample, HalfVectorFacingAwayIsInvalid) {
     m.u_roughValue = 1.0f;
     ScriptedShaderAPI api;
     api.randoms = {0.99f, 0.5f};  // a steep half vector turned away from a grazing view
-    ShadeState s = glassState();
-    s.rayDir = glasstest::neg(unit(0.99f, 0.0f, 0.1f));
+    ShadeState s = physicalState();
+    s.rayDir = test::neg(unit(0.99f, 0.0f, 0.1f));
     m.sample(&api, s);
     EXPECT_EQ(s.scatterType, SCATTER_INVALID);
     EXPECT_EQ(api.ops(), (Ops{"getRandom2"}));
@@ -189,8 +189,8 @@ TEST(DielectricSample, TransferAgreesWithSampledGlossyDirections) {
         ScriptedShaderAPI api;
         int checked = 0;
         for (int i = 0; i < 400; ++i) {
-            ShadeState s = glassState();
-            s.rayDir = glasstest::neg(V);
+            ShadeState s = physicalState();
+            s.rayDir = test::neg(V);
             glasstest::noLobes(s);
             (refract ? s.transmitLobes : s.reflectLobes)[GLOSSY] = true;
             m.sample(&api, s);
@@ -214,8 +214,8 @@ TEST(DielectricSample, TransferAgreesWithSampledGlossyDirections) {
                 pdf = Ref::D(h, a2) * h[2] * 1.52 * 1.52 * std::fabs(b) /
                       ((a + 1.52 * b) * (a + 1.52 * b));
             }
-            ShadeState t = glassState();
-            t.rayDir = glasstest::neg(V);
+            ShadeState t = physicalState();
+            t.rayDir = test::neg(V);
             t.scatterDir = s.scatterDir;
             m.transfer(&api, t);
             EXPECT_NEAR(t.scatterCos, std::fabs(l[2]), 1e-5);
@@ -233,7 +233,7 @@ TEST(DielectricSample, IndexOfZeroHeadOnIsTotalInternalReflection) {
     for (bool entering : {true, false}) {
         SCOPED_TRACE(entering ? "entering" : "leaving");
         vexa_quor_Mtl_Dielectric m;
-        ShadeState s = glassState();
+        ShadeState s = physicalState();
         s.entering = entering;
         if (entering) {
             m.u_ior = 0.0f;
@@ -248,7 +248,7 @@ TEST(DielectricSample, IndexOfZeroHeadOnIsTotalInternalReflection) {
         EXPECT_EQ(s.scatterType, SCATTER_REFLECT_SPECULAR);
         EXPECT_TRUE(std::isfinite(s.scatterDir.x) && std::isfinite(s.scatterDir.z));
         // Refraction alone: nothing can be produced.
-        ShadeState r = glassState();
+        ShadeState r = physicalState();
         r.entering = entering;
         if (!entering) r.iorTransmitted = 0.0f;
         glasstest::noLobes(r);
@@ -258,7 +258,7 @@ TEST(DielectricSample, IndexOfZeroHeadOnIsTotalInternalReflection) {
 
         // shade traces nothing along a direction that is not a number.
         ScriptedShaderAPI shadeApi;
-        ShadeState t = glassState();
+        ShadeState t = physicalState();
         t.entering = entering;
         if (!entering) t.iorTransmitted = 0.0f;
         m.shade(&shadeApi, t);
@@ -271,7 +271,7 @@ TEST(DielectricTransfer, MirrorDirectionOfASmoothGlass) {
     // r = 0.0004: D(Hr) at Hr = (0, 0, 1) is 1 / (pi 1.6e-7); fr = D / (4 V.z L.z).
     vexa_quor_Mtl_Dielectric m;
     ScriptedShaderAPI api;
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     s.rayDir = Vec3f{-0.6f, 0.0f, -0.8f};
     s.scatterDir = Vec3f{-0.6f, 0.0f, 0.8f};
     const ShadeState before = s;
@@ -290,10 +290,10 @@ TEST(DielectricTransfer, RefractedDirectionCarriesTheTransmissionTerm) {
     m.u_roughValue = 0.4f;
     m.u_refractColor = Vec3f{0.2f, 0.2f, 0.2f};  // no colour in this value
     ScriptedShaderAPI api;
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     const Vec3f V = unit(0.3f, 0.0f, 1.0f);
     const Vec3f L = unit(-0.1f, 0.05f, -1.0f);
-    s.rayDir = glasstest::neg(V);
+    s.rayDir = test::neg(V);
     s.scatterDir = L;
     m.transfer(&api, s);
     double v[3], l[3];
@@ -311,7 +311,7 @@ TEST(DielectricTransmission, EnteringAndLeaving) {
     m.u_absorptionCoef = Vec3f{1.0f, 1.0f, 1.0f};
     m.u_roughValue = 0.5f;  // no effect here
     ScriptedShaderAPI api;
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     s.rayDir = Vec3f{0.6f, 0.0f, -0.8f};
     const ShadeState before = s;
     m.transmission(&api, s);

@@ -19,9 +19,9 @@
 namespace oxa {
 namespace {
 
-using glasstest::glassState;
 using glasstest::Ref;
-using glasstest::unit;
+using test::physicalState;
+using test::unit;
 using testhost::ScriptedShaderAPI;
 using Ops = std::vector<std::string>;
 
@@ -42,7 +42,7 @@ TEST(DielectricShade, HeadOnEntryTracesReflectionThenRefraction) {
     vexa_quor_Mtl_Dielectric m;
     ScriptedShaderAPI api;
     tracesAnswer(api);
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     m.shade(&api, s);
     ASSERT_EQ(api.ops(),
               (Ops{"getLightSamples", "traceGlossyReflection", "traceGlossyRefraction"}));
@@ -68,7 +68,7 @@ TEST(DielectricShade, OutputsAndWeights) {
     m.u_refractColor = Vec3f{1.0f, 0.5f, 0.25f};
     ScriptedShaderAPI api;
     tracesAnswer(api);
-    const MaterialColors c = colors(m, api, glassState());
+    const MaterialColors c = colors(m, api, physicalState());
     test::expectVec(c.reflectionWeight, Vec3f{0.1f * 0.5f, 0.1f, 0.1f}, "reflectionWeight");
     const float kt = 1.0f - 0.1f;
     test::expectVec(c.transmissionWeight, Vec3f{kt, kt * 0.5f, kt * 0.25f}, "transmissionWeight");
@@ -87,7 +87,7 @@ TEST(DielectricShade, GrazingViewReflectsEverything) {
     vexa_quor_Mtl_Dielectric m;
     ScriptedShaderAPI api;
     tracesAnswer(api);
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     s.rayDir = Vec3f{1.0f, 0.0f, 0.0f};  // V.z = 0: F = 1
     const MaterialColors c = colors(m, api, s);
     test::expectVec(c.reflectionWeight, Vec3f{1, 1, 1}, "reflectionWeight");
@@ -101,7 +101,7 @@ TEST(DielectricShade, LeavingRayIsAbsorbedAlongItsPath) {
     m.u_absorptionCoef = Vec3f{1.0f, 0.0f, 0.0f};
     ScriptedShaderAPI api;
     tracesAnswer(api);
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     s.entering = false;
     s.iorTransmitted = 1.0f;
     s.rayOrigin = Vec3f{0.0f, 0.0f, 0.5f};
@@ -123,7 +123,7 @@ TEST(DielectricShade, TotalInternalReflectionIsTracedAsTheRefraction) {
     m.u_absorptionCoef = Vec3f{1.0f, 0.0f, 0.0f};
     ScriptedShaderAPI api;
     tracesAnswer(api);
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     s.entering = false;
     s.iorTransmitted = 1.0f;
     s.rayDir = Vec3f{0.8f, 0.0f, -0.6f};  // past the critical angle of 1.52 to 1
@@ -142,7 +142,7 @@ TEST(DielectricShade, EnteringFromADenserMediumPastTheCriticalAngleTracesNothing
     vexa_quor_Mtl_Dielectric m;
     ScriptedShaderAPI api;
     tracesAnswer(api);
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     s.iorIncident = 2.0f;
     s.rayDir = Vec3f{0.8f, 0.0f, -0.6f};
     const MaterialColors c = colors(m, api, s);
@@ -157,21 +157,14 @@ TEST(DielectricShade, LightLoopHighlight) {
     m.u_roughValue = 0.3f;
     ScriptedShaderAPI api;
     const Vec3f d = unit(-0.3f, 0.1f, 1.0f);
-    api.setLightSamples(
-        {{d, 2.0f, Vec3f{1.0f, 0.5f, 0.25f}}, {d, 5.0f, Vec3f{9, 9, 9}, LIGHT_KIND_DIFFUSE_ONLY}});
-    ShadeState s = glassState();
+    glasstest::highlightLights(api, d, 2.0f, 5.0f, 9.0f);
+    ShadeState s = physicalState();
     const Vec3f V = unit(0.2f, 0.0f, 1.0f);
-    s.rayDir = glasstest::neg(V);
+    s.rayDir = test::neg(V);
     const MaterialColors c = colors(m, api, s);
-    double v[3], l[3];
-    glasstest::toDouble(V, v);
-    glasstest::toDouble(d, l);
-    const double F = 0.1 + 0.9 * std::pow(1 - v[2], 5);
+    const double F = 0.1 + 0.9 * std::pow(1 - static_cast<double>(V.z), 5);
     // ft is 0 for a light on the viewer's side; the ramp is 1 this far above the horizon.
-    const double w = 2 * F * Ref::fr(v, l, 0.3);
-    EXPECT_NEAR(c.directSpecular.x, w * 1.0, 1e-5 * w);
-    EXPECT_NEAR(c.directSpecular.y, w * 0.5, 1e-5 * w);
-    EXPECT_NEAR(c.directSpecular.z, w * 0.25, 1e-5 * w);
+    glasstest::expectHighlight(c.directSpecular, 2 * F * glasstest::frOf(V, d, 0.3));
     EXPECT_EQ(c.directSpecular.w, 1.0f);
 }
 
@@ -182,7 +175,7 @@ TEST(DielectricShade, LightStraightBehindIsOutsideTheRamp) {
     m.u_roughValue = 0.2f;
     m.u_ior = 1.5f;
     ScriptedShaderAPI api;
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     api.setLightSamples({{Vec3f{0, 0, -1}, 1.0f, Vec3f{1, 1, 1}}});
     EXPECT_EQ(colors(m, api, s).directSpecular.x, 0.0f);
 }
@@ -195,12 +188,12 @@ TEST(DielectricShade, RampUsesTheUnbumpedNormal) {
     testhost::Texture2D ramp([](const Vec2f& uv) { return Vec4f{-50.0f * uv.x, 0, 0, 1}; });
     m.u_normal1MapEnable = true;
     m.u_normal1Map = ramp.sampler();
-    m.u_normal1Transform = glasstest::identity3();
+    m.u_normal1Transform = test::identity3();
     m.u_normal1Amount = 1.0f;
     const Vec3f d = unit(0.999f, 0.0f, 0.04f);
     ScriptedShaderAPI api;
     api.setLightSamples({{d, 1.0f, Vec3f{1, 1, 1}}});
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     s.rayDir = unit(-0.3f, 0.0f, -1.0f);
     const MaterialColors c = colors(m, api, s);
     EXPECT_EQ(c.directSpecular.x, 0.0f);
@@ -216,7 +209,7 @@ TEST(DielectricShade, TintAndClipping) {
     m.u_commonTintColor = Vec4f{0.5f, 1.0f, 1.0f, 0.0f};
     ScriptedShaderAPI api;
     tracesAnswer(api);
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     m.shade(&api, s);
     const float kt = 1.0f - 0.1f;
     EXPECT_EQ(s.shadeResult.x, (0.1f * 0.8f + kt * 0.3f) * 0.5f);
@@ -228,7 +221,7 @@ TEST(DielectricShade, TintAndClipping) {
     m.u_globalClippingMap = clip.sampler();
     for (int method = 0; method < 4; ++method) {
         ScriptedShaderAPI quiet;
-        const ShadeState before = glassState();
+        const ShadeState before = physicalState();
         ShadeState t = before;
         if (method == 0) m.shade(&quiet, t);
         if (method == 1) m.transmission(&quiet, t);
@@ -248,7 +241,7 @@ TEST(DielectricShade, TransmittanceMapForm) {
     m.u_transmittanceMap = tex.sampler();
     ScriptedShaderAPI api;
     tracesAnswer(api);
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     s.entering = false;
     s.iorTransmitted = 1.0f;
     s.rayOrigin = Vec3f{0.0f, 0.0f, 2.0f};
@@ -279,7 +272,7 @@ FrameOut frameOf(const vexa_quor_Mtl_Dielectric& m, ScriptedShaderAPI& api, cons
 TEST(DielectricFrame, WithoutMapsTheTangentIsMadeOrthogonal) {
     vexa_quor_Mtl_Dielectric m;
     ScriptedShaderAPI api;
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     testhost::setPhysicalVertexInputs(s, Vec3f{0, 0, 0}, Vec3f{2.0f, 0.0f, 1.0f},
                                       Vec2f{0.25f, 0.75f});
     // The tangent goes through objectToWorld as a row vector: here a swap of x and y.
@@ -303,13 +296,13 @@ TEST(DielectricFrame, HeightMapTiltsNAlongT) {
     });
     m.u_normal0MapEnable = true;
     m.u_normal0Map = tex.sampler();
-    m.u_normal0Transform = glasstest::identity3();
+    m.u_normal0Transform = test::identity3();
     m.u_normal0Amount = 0.5f;
     m.u_normal0UVScale = 2.0f;
     m.u_procedureMapEnable = 1;  // not applied while height map 0 is on
     m.u_procedureMapAmount = 1.0f;
     ScriptedShaderAPI api;
-    const FrameOut f = frameOf(m, api, glassState());
+    const FrameOut f = frameOf(m, api, physicalState());
     EXPECT_TRUE(api.log.empty());
     ASSERT_EQ(tex.reads.size(), 3u);
     // uv (0.25, 0.75) doubled, then the two offsets.
@@ -335,7 +328,7 @@ TEST(DielectricFrame, FlatHeightMapOnlyRenormalises) {
     m.u_normal1Map = tex.sampler();
     m.u_normal1Amount = 5.0f;
     ScriptedShaderAPI api;
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     s.normal = Vec3f{0.0f, 0.0f, 2.0f};
     const FrameOut f = frameOf(m, api, s);
     test::expectVec(f.N, Vec3f{0, 0, 1}, "N");
@@ -345,7 +338,7 @@ TEST(DielectricFrame, FlatHeightMapOnlyRenormalises) {
 TEST(DielectricFrame, NoiseBumpOnlyForProcedureOne) {
     vexa_quor_Mtl_Dielectric m;
     m.u_procedureMapAmount = 0.7f;
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     s.position = Vec3f{0.3f, 0.7f, 0.2f};
     for (int kind : {0, 2, -1}) {
         m.u_procedureMapEnable = kind;
@@ -376,7 +369,7 @@ TEST(DielectricFrame, NoiseBumpArithmetic) {
     vexa_quor_Mtl_Dielectric m;
     m.u_procedureMapAmount = 0.7f;
     m.u_procedureMapTiling = Vec3f{1.5f, 1.0f, 0.5f};
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     s.position = Vec3f{0.3f, 0.7f, 0.2f};
     ScriptedShaderAPI flat;
     const FrameOut unbumped = frameOf(m, flat, s);

@@ -1,37 +1,18 @@
-// Shared set-up of the glass tests: a request with the physically based vertex inputs, and small
-// vector helpers.
+// Shared set-up of the glass tests beside the request of the test kit: the microfacet terms in
+// double for expected values.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "testhost/StateBuilder.h"
+#include "runtime/constants.h"
+#include "runtime/types.h"
+#include "support/request_fixture.h"
+#include "testhost/ScriptedShaderAPI.h"
 
 namespace oxa {
 namespace glasstest {
-
-// makeState's head-on hit from outside at the origin, with tangent (1, 0, 0), bitangent
-// (0, 1, 0) and uv (0.25, 0.75), so that the frame is the world's axes.
-inline ShadeState glassState() {
-    ShadeState s = testhost::makeState();
-    testhost::setPhysicalVertexInputs(s, Vec3f{0.0f, 1.0f, 0.0f}, Vec3f{1.0f, 0.0f, 0.0f},
-                                      Vec2f{0.25f, 0.75f});
-    return s;
-}
-
-inline Vec3f unit(float x, float y, float z) {
-    const float l = std::sqrt(x * x + y * y + z * z);
-    return Vec3f{x / l, y / l, z / l};
-}
-
-inline Vec3f neg(const Vec3f& v) { return Vec3f{-v.x, -v.y, -v.z}; }
-
-inline Mat3f identity3() {
-    Mat3f m;
-    for (int i = 0; i < 9; ++i) m[i] = (i % 4 == 0) ? 1.0f : 0.0f;
-    return m;
-}
 
 inline void noLobes(ShadeState& s) {
     for (int i = 0; i < 3; ++i) {
@@ -85,6 +66,30 @@ inline void toDouble(const Vec3f& v, double* d) {
     d[0] = static_cast<double>(v.x);
     d[1] = static_cast<double>(v.y);
     d[2] = static_cast<double>(v.z);
+}
+
+// The reflection term in double for float directions.
+inline double frOf(const Vec3f& V, const Vec3f& L, double a2) {
+    double v[3], l[3];
+    toDouble(V, v);
+    toDouble(L, l);
+    return Ref::fr(v, l, a2);
+}
+
+// The light-loop tests' lights: one of `weight` along d with the radiance (1, 0.5, 0.25), and a
+// diffuse-only one of `ignoredWeight` along d, which glass takes no highlight from.
+inline void highlightLights(testhost::ScriptedShaderAPI& api, const Vec3f& d, float weight,
+                            float ignoredWeight, float ignoredRadiance) {
+    const Vec3f r{ignoredRadiance, ignoredRadiance, ignoredRadiance};
+    api.setLightSamples({{d, weight, Vec3f{1.0f, 0.5f, 0.25f}},
+                         testhost::LightSpec{d, ignoredWeight, r, LIGHT_KIND_DIFFUSE_ONLY}});
+}
+
+// The highlight of those lights for the expected weight w: (1, 0.5, 0.25)·w to 1e-5 of w.
+inline void expectHighlight(const Vec4f& got, double w) {
+    EXPECT_NEAR(got.x, w * 1.0, 1e-5 * w);
+    EXPECT_NEAR(got.y, w * 0.5, 1e-5 * w);
+    EXPECT_NEAR(got.z, w * 0.25, 1e-5 * w);
 }
 
 }  // namespace glasstest

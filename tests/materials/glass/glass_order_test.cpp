@@ -19,32 +19,19 @@
 namespace oxa {
 namespace {
 
-using glasstest::glassState;
 using test::component;
 using test::coverInputs;
+using test::coverSplits;
+using test::dot3;
+using test::physicalState;
+using test::ramp;
 using test::Rng;
 using test::sameBits;
+using test::unit3;
 using testhost::LightSpec;
 using testhost::ScriptedShaderAPI;
 
 constexpr float kPi = 3.141593f;
-
-float dot3(const Vec3f& a, const Vec3f& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
-
-Vec3f unit3(const Vec3f& v) {
-    const float l = std::sqrt(dot3(v, v));
-    if (!(l > 0.0f)) return v;
-    const float r = 1.0f / l;
-    return Vec3f{v.x * r, v.y * r, v.z * r};
-}
-
-float ramp(float c) {
-    const float d = c - 0.05f;
-    if (d > 0.2f) return 1.0f;
-    if (!(d > 0.0f)) return 0.0f;
-    const float s = d / 0.2f;
-    return (s * s) * (3.0f - 2.0f * s);
-}
 
 // ---- microfacet terms ------------------------------------------------------------------------
 
@@ -211,8 +198,8 @@ Vec3f glassShadeAs(const ShadeCase& c, Sum g) {
 
 TEST(DielectricShadeOrder, HighlightReflectionAndRefractionArePinned) {
     const Sum groupings[] = {Sum::FromTheEnd, Sum::LoopSplit};
-    const std::vector<ShadeCase> cases = coverInputs(
-        6,
+    const std::vector<ShadeCase> cases = coverSplits<3>(
+        groupings,
         [](Rng& r) {
             const Vec3f V = r.direction(0.3f, 0.95f);
             auto colour = [&r] {
@@ -230,10 +217,7 @@ TEST(DielectricShadeOrder, HighlightReflectionAndRefractionArePinned) {
                              r.uniform(1.2f, 1.8f),
                              r.uniform(0.3f, 2.0f)};
         },
-        [&](const ShadeCase& c, int i) {
-            return !sameBits(component(glassShadeAs(c, Sum::Stated), i % 3),
-                             component(glassShadeAs(c, groupings[i / 3]), i % 3));
-        });
+        [&](const ShadeCase& c, Sum g) { return glassShadeAs(c, g); });
     ASSERT_FALSE(cases.empty());
     for (const ShadeCase& c : cases) {
         vexa_quor_Mtl_Dielectric m;
@@ -246,11 +230,10 @@ TEST(DielectricShadeOrder, HighlightReflectionAndRefractionArePinned) {
         api.setLightSamples({LightSpec{c.d, c.weight, c.radiance}});
         api.glossyReflection = c.reflected;
         api.glossyRefraction = c.refracted;
-        ShadeState s = glassState();
+        ShadeState s = physicalState();
         s.rayDir = c.I;
         m.shade(&api, s);
-        const Vec3f want = glassShadeAs(c, Sum::Stated);
-        EXPECT_SAME_BITS(s.shadeResult, (Vec4f{want.x, want.y, want.z, 1.0f}));
+        EXPECT_SAME_BITS(s.shadeResult, test::opaque(glassShadeAs(c, Sum::Stated)));
     }
 }
 
@@ -311,7 +294,7 @@ SampleOut runGlassSample(const SampleCase& c, ShadeState& s) {
     m.u_ior = c.ior;
     ScriptedShaderAPI api;
     api.randoms = {c.u.x, c.u.y, c.choice};
-    s = glassState();
+    s = physicalState();
     s.rayDir = c.I;
     m.sample(&api, s);
     return SampleOut{s.scatterDir, s.scatterBsdf.x, s.scatterType == SCATTER_TRANSMIT_GLOSSY,
@@ -385,7 +368,7 @@ TEST(DielectricTransmissionOrder, WeightThenAbsorptionOfTheLeavingPath) {
         m.u_absorptionCoef = c.coef;
         m.u_refractColor = c.refract;
         ScriptedShaderAPI api;
-        ShadeState s = glassState();
+        ShadeState s = physicalState();
         s.entering = false;
         s.normal = c.N;
         s.rayDir = c.I;
@@ -405,7 +388,7 @@ TEST(GlazingOrder, ReflectanceLightsReflectionAndTransmissionArePinned) {
         float u, level, rough, weight, amount;
     };
     enum class G { Stated, ReflectanceSplit, LoopSplit, MapExponentDivide };
-    auto shadeAs = [](const Case& c, G g) {
+    auto shadeAs = [&](const Case& c, G g) {
         const float Fr = g == G::ReflectanceSplit ? c.u * (c.u / c.level) : (c.u * c.u) / c.level;
         const Vec3f l = unit3(c.I);
         const Vec3f V{-l.x, -l.y, -l.z};
@@ -431,8 +414,8 @@ TEST(GlazingOrder, ReflectanceLightsReflectionAndTransmissionArePinned) {
         return out;
     };
     const G groupings[] = {G::ReflectanceSplit, G::LoopSplit};
-    const std::vector<Case> cases = coverInputs(
-        6,
+    const std::vector<Case> cases = coverSplits<3>(
+        groupings,
         [](Rng& r) {
             const Vec3f V = r.direction(0.3f, 0.95f);
             auto colour = [&r] {
@@ -451,10 +434,7 @@ TEST(GlazingOrder, ReflectanceLightsReflectionAndTransmissionArePinned) {
                         r.uniform(0.3f, 2.0f),
                         r.uniform(0.5f, 1.5f)};
         },
-        [&](const Case& c, int i) {
-            return !sameBits(component(shadeAs(c, G::Stated), i % 3),
-                             component(shadeAs(c, groupings[i / 3]), i % 3));
-        });
+        [&](const Case& c, G g) { return shadeAs(c, g); });
     ASSERT_FALSE(cases.empty());
     for (const Case& c : cases) {
         testhost::Texture2D map =
@@ -471,11 +451,10 @@ TEST(GlazingOrder, ReflectanceLightsReflectionAndTransmissionArePinned) {
         api.setLightSamples({LightSpec{c.d, c.weight, c.radiance}});
         api.reflection = c.reflected;
         api.transmissionTrace = c.transmitted;
-        ShadeState s = glassState();
+        ShadeState s = physicalState();
         s.rayDir = c.I;
         m.shade(&api, s);
-        const Vec3f want = shadeAs(c, G::Stated);
-        EXPECT_SAME_BITS(s.shadeResult, (Vec4f{want.x, want.y, want.z, 1.0f}));
+        EXPECT_SAME_BITS(s.shadeResult, test::opaque(shadeAs(c, G::Stated)));
     }
 }
 
@@ -512,7 +491,7 @@ TEST(GlazingOrder, SampleWeightIsTheShareOverTheCosineTimesTheColour) {
         m.u_reflectColor = c.colour;
         m.u_refractColor = c.colour;
         ScriptedShaderAPI api;
-        ShadeState s = glassState();
+        ShadeState s = physicalState();
         s.rayDir = c.I;
         glasstest::noLobes(s);
         (c.reflect ? s.reflectLobes : s.transmitLobes)[SPECULAR] = true;

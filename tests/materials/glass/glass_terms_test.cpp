@@ -16,7 +16,7 @@ namespace oxa {
 namespace {
 
 using glasstest::Ref;
-using glasstest::unit;
+using test::unit;
 
 TEST(GlassTerms, LightStraightBehindAHeadOnView) {
     // V + L is zero: no reflection half vector, so fr = 0. Ht = (0, 0, 1), both G1 are 1,
@@ -64,20 +64,20 @@ TEST(GlassTerms, ZeroRoughnessAlongTheNormalGivesNumbers) {
         glazing.u_rough = 0.0f;
         testhost::ScriptedShaderAPI api;
         api.setLightSamples({{mirror, 1.0f, Vec3f{1.0f, 1.0f, 1.0f}}});
-        ShadeState s = glasstest::glassState();
+        ShadeState s = test::physicalState();
         glass.shade(&api, s);
         for (float c : {s.shadeResult.x, s.shadeResult.y, s.shadeResult.z, s.shadeResult.w})
             EXPECT_TRUE(std::isfinite(c)) << "solid glass, unbound map " << unboundMap;
-        s = glasstest::glassState();
+        s = test::physicalState();
         s.scatterDir = mirror;
         glass.transfer(&api, s);
         EXPECT_EQ(s.scatterBsdf.x, 0.0f) << "solid glass, unbound map " << unboundMap;
         if (unboundMap) continue;
-        s = glasstest::glassState();
+        s = test::physicalState();
         glazing.shade(&api, s);
         for (float c : {s.shadeResult.x, s.shadeResult.y, s.shadeResult.z, s.shadeResult.w})
             EXPECT_TRUE(std::isfinite(c)) << "glazing";
-        s = glasstest::glassState();
+        s = test::physicalState();
         s.scatterDir = mirror;
         glazing.transfer(&api, s);
         EXPECT_EQ(s.scatterBsdf.x, 0.0f) << "glazing";

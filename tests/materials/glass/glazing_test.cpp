@@ -16,9 +16,9 @@
 namespace oxa {
 namespace {
 
-using glasstest::glassState;
 using glasstest::Ref;
-using glasstest::unit;
+using test::physicalState;
+using test::unit;
 using testhost::ScriptedShaderAPI;
 using Ops = std::vector<std::string>;
 
@@ -40,7 +40,7 @@ TEST(GlazingTransmission, ReflectanceOverLevel) {
         m.u_level = c.level;
         m.u_refractColor = Vec3f{1.0f, 0.5f, 0.25f};
         ScriptedShaderAPI api;
-        ShadeState s = glassState();
+        ShadeState s = physicalState();
         s.rayDir = unit(0.7f, 0.0f, -0.3f);  // no dependence on the angle
         const ShadeState before = s;
         m.transmission(&api, s);
@@ -55,7 +55,7 @@ TEST(GlazingShade, PaneInFrontOfABackground) {
     ScriptedShaderAPI api;
     api.reflection = Vec4f{0.2f, 0.4f, 0.6f, 1.0f};
     api.transmissionTrace = Vec4f{1.0f, 1.0f, 1.0f, 1.0f};
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     m.shade(&api, s);
     ASSERT_EQ(api.ops(), (Ops{"getLightSamples", "traceReflection", "traceTransmission"}));
     EXPECT_EQ(api.log[0].args, (std::vector<float>{0, 0, 0, 0, 0, 0, 1}));
@@ -78,7 +78,7 @@ TEST(GlazingShade, WeightsAndBothSidesAlike) {
     api.reflection = Vec4f{0.2f, 0.4f, 0.6f, 1.0f};
     api.transmissionTrace = Vec4f{0.9f, 0.8f, 0.7f, 1.0f};
     api.setLightSamples({{unit(-0.2f, 0.1f, 1.0f), 1.5f, Vec3f{1, 1, 1}}});
-    ShadeState s = glassState();
+    ShadeState s = physicalState();
     s.rayDir = unit(0.3f, 0.0f, -1.0f);
     const MaterialColors a = colors(m, api, s, true);
     const MaterialColors b = colors(m, api, s, false);
@@ -99,19 +99,12 @@ TEST(GlazingShade, LightLoopShowsOnlyTheReflectionHighlight) {
     m.u_rough = 0.05f;
     ScriptedShaderAPI api;
     const Vec3f d = unit(-0.2f, 0.1f, 1.0f);
-    api.setLightSamples(
-        {{d, 1.5f, Vec3f{1.0f, 0.5f, 0.25f}}, {d, 1.0f, Vec3f{7, 7, 7}, LIGHT_KIND_DIFFUSE_ONLY}});
-    ShadeState s = glassState();
+    glasstest::highlightLights(api, d, 1.5f, 1.0f, 7.0f);
+    ShadeState s = physicalState();
     const Vec3f V = unit(0.3f, 0.0f, 1.0f);
-    s.rayDir = glasstest::neg(V);
+    s.rayDir = test::neg(V);
     const MaterialColors c = colors(m, api, s, true);
-    double v[3], l[3];
-    glasstest::toDouble(V, v);
-    glasstest::toDouble(d, l);
-    const double w = 1.5 * 0.01 * Ref::fr(v, l, 0.05);
-    EXPECT_NEAR(c.directSpecular.x, w, 1e-5 * w);
-    EXPECT_NEAR(c.directSpecular.y, 0.5 * w, 1e-5 * w);
-    EXPECT_NEAR(c.directSpecular.z, 0.25 * w, 1e-5 * w);
+    glasstest::expectHighlight(c.directSpecular, 1.5 * 0.01 * glasstest::frOf(V, d, 0.05));
 }
 
 TEST(GlazingShade, TransmittanceMapForm) {
@@ -124,7 +117,7 @@ TEST(GlazingShade, TransmittanceMapForm) {
     m.u_transmittanceMap = tex.sampler();
     ScriptedShaderAPI api;
     api.transmissionTrace = Vec4f{1.0f, 1.0f, 1.0f, 1.0f};
-    const MaterialColors c = colors(m, api, glassState(), true);
+    const MaterialColors c = colors(m, api, physicalState(), true);
     const float kt = 1.0f - 0.1f * 0.1f / 0.5f;
     // m = 0.25, base = 0.25^(1 / 0.5) = 0.0625.
     test::expectNear(Vec3f{c.transmissionColor.x, c.transmissionColor.y, c.transmissionColor.z},
@@ -134,7 +127,7 @@ TEST(GlazingShade, TransmittanceMapForm) {
     // An unbound map is black, and then nothing is traced through.
     m.u_transmittanceMap = TextureSampler2D{nullptr, TEXTURE_ID_NONE, 0};
     ScriptedShaderAPI dark;
-    colors(m, dark, glassState(), true);
+    colors(m, dark, physicalState(), true);
     EXPECT_TRUE(dark.callsOf("traceTransmission").empty());
 }
 
@@ -147,7 +140,7 @@ TEST(GlazingSample, ChoiceAndWeights) {
     {
         ScriptedShaderAPI api;
         api.randoms = {0.005f};
-        ShadeState s = glassState();
+        ShadeState s = physicalState();
         const ShadeState before = s;
         m.sample(&api, s);
         EXPECT_EQ(api.ops(), (Ops{"getRandom1"}));
@@ -165,7 +158,7 @@ TEST(GlazingSample, ChoiceAndWeights) {
     {
         ScriptedShaderAPI api;
         api.randoms = {0.5f};
-        ShadeState s = glassState();
+        ShadeState s = physicalState();
         m.sample(&api, s);
         test::expectVec(s.scatterDir, s.rayDir, "scatterDir");
         test::expectVec(s.scatterBsdf, m.u_refractColor, "scatterBsdf");
@@ -175,7 +168,7 @@ TEST(GlazingSample, ChoiceAndWeights) {
     const Vec3f I = unit(0.6f, 0.0f, -0.8f);
     for (bool reflect : {true, false}) {
         ScriptedShaderAPI api;
-        ShadeState s = glassState();
+        ShadeState s = physicalState();
         s.rayDir = I;
         glasstest::noLobes(s);
         (reflect ? s.reflectLobes : s.transmitLobes)[DIFFUSE] = true;
@@ -189,7 +182,7 @@ TEST(GlazingSample, ChoiceAndWeights) {
                          Vec3f{w * col.x, w * col.y, w * col.z}, 1e-6f, "bsdf * cos");
         if (reflect) test::expectNear(s.scatterDir, Vec3f{0.6f, 0.0f, 0.8f}, 1e-6f, "mirror");
     }
-    ShadeState none = glassState();
+    ShadeState none = physicalState();
     glasstest::noLobes(none);
     ScriptedShaderAPI api;
     m.sample(&api, none);
@@ -204,7 +197,7 @@ TEST(GlazingSample, ExactlyGrazingIsInvalid) {
     for (float xi : {0.005f, 0.5f}) {
         ScriptedShaderAPI api;
         api.randoms = {xi};
-        ShadeState s = glassState();
+        ShadeState s = physicalState();
         s.rayDir = Vec3f{1.0f, 0.0f, 0.0f};
         m.sample(&api, s);
         EXPECT_EQ(api.ops(), (Ops{"getRandom1"}));
@@ -222,8 +215,8 @@ TEST(GlazingTransfer, ReflectionAndTransmissionTerms) {
     glasstest::toDouble(V, v);
     for (const Vec3f L : {unit(-0.2f, 0.1f, 1.0f), unit(-0.1f, 0.1f, -1.0f)}) {
         ScriptedShaderAPI api;
-        ShadeState s = glassState();
-        s.rayDir = glasstest::neg(V);
+        ShadeState s = physicalState();
+        s.rayDir = test::neg(V);
         s.scatterDir = L;
         m.transfer(&api, s);
         double l[3];

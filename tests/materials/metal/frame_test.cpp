@@ -10,7 +10,7 @@
 namespace oxa {
 namespace {
 
-using metaltest::metalState;
+using test::physicalState;
 
 struct Built {
     Vec3f T, B, N;
@@ -27,7 +27,7 @@ Built frameOf(const vexa_quor_Mtl_Metal& m, const ShadeState& s, const Mat3f& M)
 
 TEST(MetalFrame, TangentTimesTheTransformThenOrthonormalised) {
     vexa_quor_Mtl_Metal m;
-    ShadeState s = metalState();
+    ShadeState s = physicalState();
     // A scaled transform with a shear of the tangent towards N: the scale never reaches T.
     Mat3f M{};
     M[0] = 2.0f;
@@ -41,7 +41,7 @@ TEST(MetalFrame, TangentTimesTheTransformThenOrthonormalised) {
 
     // A tangent along the normal degenerates the frame to T = B = 0.
     testhost::setPhysicalVertexInputs(s, Vec3f{0, 1, 0}, Vec3f{0, 0, 1}, Vec2f{0.25f, 0.75f});
-    const Built d = frameOf(m, s, metaltest::identity3());
+    const Built d = frameOf(m, s, test::identity3());
     EXPECT_VEC3_EQ(d.T, (Vec3f{0, 0, 0}));
     EXPECT_VEC3_EQ(d.B, (Vec3f{0, 0, 0}));
 }
@@ -50,13 +50,13 @@ TEST(MetalFrame, PatternBumpTiltsByTheHeightDifferences) {
     vexa_quor_Mtl_Metal m;
     m.u_patternEnable = true;
     m.u_patternAmount = 1.0f;
-    ShadeState s = metalState();
+    ShadeState s = physicalState();
     s.normal = Vec3f{0.0f, 0.0f, 2.0f};
 
     // A constant map: nothing moves, but N is normalised.
     testhost::Texture2D flat = testhost::Texture2D::constant(Vec4f{0.2f, 0.3f, 0.4f, 1.0f});
     m.u_patternMap = flat.sampler();
-    Built f = frameOf(m, s, metaltest::identity3());
+    Built f = frameOf(m, s, test::identity3());
     EXPECT_VEC3_EQ(f.N, (Vec3f{0, 0, 1}));
     EXPECT_VEC3_EQ(f.T, (Vec3f{1, 0, 0}));
     // The default zero transform reads at (0, 0), (0.001, 0) and (0, 0.001) everywhere.
@@ -74,8 +74,8 @@ TEST(MetalFrame, PatternBumpTiltsByTheHeightDifferences) {
         return Vec4f{5 * uv.x, 3 * uv.x, 2 * uv.x, 1};
     });
     m.u_patternMap = ramp.sampler();
-    m.u_patternTransform = metaltest::identity3();
-    f = frameOf(m, s, metaltest::identity3());
+    m.u_patternTransform = test::identity3();
+    f = frameOf(m, s, test::identity3());
     const double du = -0.01;
     const double nx = 3.33 * du;
     const double l = std::sqrt(nx * nx + 4.0);
@@ -85,7 +85,7 @@ TEST(MetalFrame, PatternBumpTiltsByTheHeightDifferences) {
 
     // No amount: the varying map moves nothing.
     m.u_patternAmount = 0.0f;
-    f = frameOf(m, s, metaltest::identity3());
+    f = frameOf(m, s, test::identity3());
     EXPECT_VEC3_EQ(f.N, (Vec3f{0, 0, 1}));
 }
 
@@ -94,11 +94,11 @@ TEST(MetalFrame, FinishBumpAddsForwardDifferencesOfThePyramid) {
     m.u_bumpSwitcher = 1;
     m.u_uvScale = 2.0f;
     m.u_patternAmount = 1.0f;
-    ShadeState s = metalState();
+    ShadeState s = physicalState();
     // p = (0.8, 0.5): the box distance 2|f.x - 0.5| grows along x with slope 2, so du is about
     // 2 * 0.5 * 1 = 1 and N = (0, 0, 1) + T, not normalised.
-    metaltest::setUv(s, 0.8f, 0.5f);
-    Built f = frameOf(m, s, metaltest::identity3());
+    test::setPhysicalUv(s, 0.8f, 0.5f);
+    Built f = frameOf(m, s, test::identity3());
     EXPECT_NEAR(f.N.x, 1.0f, 1e-3f);
     EXPECT_NEAR(f.N.y, 0.0f, 1e-6f);
     EXPECT_NEAR(f.N.z, 1.0f, 1e-6f);
@@ -109,7 +109,7 @@ TEST(MetalFrame, FinishBumpAddsForwardDifferencesOfThePyramid) {
     // Any other switcher value: no finish bump.
     for (int other : {0, 2, 3, -1}) {
         m.u_bumpSwitcher = other;
-        f = frameOf(m, s, metaltest::identity3());
+        f = frameOf(m, s, test::identity3());
         EXPECT_VEC3_EQ(f.N, s.normal);
     }
 }
@@ -122,10 +122,10 @@ TEST(MetalFrame, PatternBumpRunsBeforeTheFinishBump) {
     m.u_patternAmount = 1.0f;
     testhost::Texture2D ramp([](const Vec2f& uv) { return Vec4f{10 * uv.x, 0, 0, 1}; });
     m.u_patternMap = ramp.sampler();
-    m.u_patternTransform = metaltest::identity3();
-    ShadeState s = metalState();
-    metaltest::setUv(s, 0.8f, 0.5f);
-    const Built f = frameOf(m, s, metaltest::identity3());
+    m.u_patternTransform = test::identity3();
+    ShadeState s = physicalState();
+    test::setPhysicalUv(s, 0.8f, 0.5f);
+    const Built f = frameOf(m, s, test::identity3());
     // The pattern bump leaves a unit N0 tilted by -0.0333 along x; the finish bump then adds
     // about 1 times the new T, which is orthogonal to N0.
     const double nx = -0.0333;

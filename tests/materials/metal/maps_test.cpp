@@ -12,11 +12,11 @@
 namespace oxa {
 namespace {
 
-using metaltest::metalState;
+using test::physicalState;
 
 TEST(MetalPatinaNoise, FourOctavesFoldedBySine) {
     testhost::ScriptedShaderAPI api;
-    const ShadeState s = metalState();
+    const ShadeState s = physicalState();
     api.noise = [](const Vec4f&) { return 0.0f; };
     EXPECT_EQ(f_getPerlinNoise(&api, s, Vec2f{3.0f, 5.0f}), 0.5f);
 
@@ -78,8 +78,8 @@ TEST(MetalCutout, PatternKinds) {
     // clang-format on
     testhost::ScriptedShaderAPI api;
     testhost::Texture2D map = testhost::Texture2D::constant(Vec4f{0.3f, 0.6f, 0.9f, 0.2f});
-    const ShadeState s = metalState();
-    const Mat3f m = metaltest::identity3();
+    const ShadeState s = physicalState();
+    const Mat3f m = test::identity3();
     for (const CutoutCase& c : cases)
         EXPECT_EQ(f_qvMetalCutoutOpacity(&api, s, c.kind, c.point, c.scale, map.sampler(), m,
                                          c.centre, c.space, c.size),
@@ -92,7 +92,7 @@ TEST(MetalCutout, PatternKinds) {
 TEST(MetalCutout, DiagonalLatticeHasASmoothEdge) {
     // Half-way through the 0.001 edge of the left line: 1 - s(0.5) = 0.5.
     testhost::ScriptedShaderAPI api;
-    const float o = f_qvMetalCutoutOpacity(&api, metalState(), 4, Vec2f{0.0495f, 0.5f}, 1.0f,
+    const float o = f_qvMetalCutoutOpacity(&api, physicalState(), 4, Vec2f{0.0495f, 0.5f}, 1.0f,
                                            TextureSampler2D{}, Mat3f{}, 0.5f, 0.1f, 0.9f);
     EXPECT_NEAR(o, 0.5f, 2e-3f);
 }
@@ -104,8 +104,8 @@ TEST(MetalCutout, LatticeOfZeroPeriodIsAHoleLikeTheCircles) {
     testhost::ScriptedShaderAPI api;
     for (int kind : {1, 4, 6})
         for (const Vec2f p : {Vec2f{0.0f, 0.0f}, Vec2f{0.3f, 0.7f}})
-            EXPECT_EQ(f_qvMetalCutoutOpacity(&api, metalState(), kind, p, 1.0f, TextureSampler2D{},
-                                             Mat3f{}, 0.5f, 0.0f, 0.0f),
+            EXPECT_EQ(f_qvMetalCutoutOpacity(&api, physicalState(), kind, p, 1.0f,
+                                             TextureSampler2D{}, Mat3f{}, 0.5f, 0.0f, 0.0f),
                       0.0f)
                 << "kind " << kind << " at (" << p.x << ", " << p.y << ")";
 
@@ -113,11 +113,11 @@ TEST(MetalCutout, LatticeOfZeroPeriodIsAHoleLikeTheCircles) {
     vexa_quor_Mtl_Metal m;
     m.u_cutoutsSwitcher = 4;
     api.transmissionTrace = Vec4f{0.2f, 0.3f, 0.4f, 1.0f};
-    ShadeState s = metalState();
+    ShadeState s = physicalState();
     m.shade(&api, s);
     for (float c : {s.shadeResult.x, s.shadeResult.y, s.shadeResult.z, s.shadeResult.w})
         EXPECT_TRUE(std::isfinite(c));
-    s = metalState();
+    s = physicalState();
     m.transmission(&api, s);
     EXPECT_EQ(s.transmissionResult.x, 1.0f);
     EXPECT_EQ(s.transmissionResult.z, 1.0f);
@@ -126,23 +126,23 @@ TEST(MetalCutout, LatticeOfZeroPeriodIsAHoleLikeTheCircles) {
 TEST(MetalCutout, OpacityMapGivesItsGreyAtTheTransformedRawPoint) {
     testhost::ScriptedShaderAPI api;
     testhost::Texture2D map = testhost::Texture2D::constant(Vec4f{0.3f, 0.6f, 0.9f, 0.0f});
-    Mat3f m = metaltest::identity3();
+    Mat3f m = test::identity3();
     m[6] = 0.5f;  // translation of u
-    const float o = f_qvMetalCutoutOpacity(&api, metalState(), 7, Vec2f{0.25f, 0.75f}, 9.0f,
+    const float o = f_qvMetalCutoutOpacity(&api, physicalState(), 7, Vec2f{0.25f, 0.75f}, 9.0f,
                                            map.sampler(), m, 3.0f, 2.0f, 1.0f);
     EXPECT_NEAR(o, 0.6f, 1e-7f);
     ASSERT_EQ(map.reads.size(), 1u);
     EXPECT_EQ(map.reads[0].x, 0.75f);
     EXPECT_EQ(map.reads[0].y, 0.75f);
     // Unbound: a full hole.
-    EXPECT_EQ(f_qvMetalCutoutOpacity(&api, metalState(), 7, Vec2f{0.25f, 0.75f}, 1.0f,
+    EXPECT_EQ(f_qvMetalCutoutOpacity(&api, physicalState(), 7, Vec2f{0.25f, 0.75f}, 1.0f,
                                      TextureSampler2D{}, m, 0.0f, 0.0f, 0.0f),
               0.0f);
 }
 
 TEST(MetalAnodized, TurbulenceThroughTheBand) {
     testhost::ScriptedShaderAPI api;
-    const ShadeState s = metalState();
+    const ShadeState s = physicalState();
     api.noise = [](const Vec4f&) { return 0.0f; };
     const Vec3f low = f_qvMetalNoiseAnodized(&api, s, Vec3f{0.5f, 1.0f, 2.0f}, Vec3f{1, 2, 3});
     EXPECT_VEC3_EQ(low, (Vec3f{0.501961f, 0.501961f, 0.501961f}));
@@ -173,9 +173,9 @@ TEST(MetalAnodized, TurbulenceThroughTheBand) {
 
 Vec4f finishRamp(int type, Vec2f at, int interpolation = 4, int keys = 1) {
     testhost::ScriptedShaderAPI api;
-    return f_vexa_quor_gradient_ramp_color(&api, metalState(), type, at, interpolation, keys, 0.0f,
-                                           Vec4f{0, 0, 0, 0}, 0.5f, Vec4f{0.5f, 0.5f, 0.5f, 0.5f},
-                                           1.0f, Vec4f{1, 1, 1, 1});
+    return f_vexa_quor_gradient_ramp_color(&api, physicalState(), type, at, interpolation, keys,
+                                           0.0f, Vec4f{0, 0, 0, 0}, 0.5f,
+                                           Vec4f{0.5f, 0.5f, 0.5f, 0.5f}, 1.0f, Vec4f{1, 1, 1, 1});
 }
 
 TEST(MetalRamp, ShapesKeysAndInterpolation) {
@@ -206,8 +206,8 @@ TEST(MetalRamp, KeysAboveThePositionStayInsideTheTable) {
     // Key 0 above x breaks the ramp's rule; the search stops at the first segment instead of
     // reading before the table.
     testhost::ScriptedShaderAPI api;
-    const Vec4f c = f_vexa_quor_gradient_ramp_color(&api, metalState(), 4, Vec2f{0.0f, 0.2f}, 5, 1,
-                                                    0.5f, Vec4f{0.1f, 0.2f, 0.3f, 0.4f}, 0.6f,
+    const Vec4f c = f_vexa_quor_gradient_ramp_color(&api, physicalState(), 4, Vec2f{0.0f, 0.2f}, 5,
+                                                    1, 0.5f, Vec4f{0.1f, 0.2f, 0.3f, 0.4f}, 0.6f,
                                                     Vec4f{1, 1, 1, 1}, 0.7f, Vec4f{1, 1, 1, 1});
     EXPECT_EQ(c.x, 0.1f);
     EXPECT_EQ(c.w, 0.4f);

@@ -17,34 +17,19 @@
 namespace oxa {
 namespace {
 
-using metaltest::metalState;
+using test::answerInTurn;
+using test::clampUnit;
 using test::component;
 using test::coverInputs;
+using test::coverSplits;
+using test::dot3;
+using test::physicalState;
 using test::Rng;
 using test::sameBits;
+using test::smooth;
+using test::unit3;
 using testhost::LightSpec;
 using testhost::ScriptedShaderAPI;
-
-float dot3(const Vec3f& a, const Vec3f& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
-
-Vec3f unit3(const Vec3f& v) {
-    const float l = std::sqrt(dot3(v, v));
-    if (!(l > 0.0f)) return v;
-    const float r = 1.0f / l;
-    return Vec3f{v.x * r, v.y * r, v.z * r};
-}
-
-float clampUnit(float x) {
-    if (!(x > 0.0f)) return 0.0f;
-    return x > 1.0f ? 1.0f : x;
-}
-
-float smooth(float t) { return (t * t) * (t * (-2.0f) + 3.0f); }
-
-void answerInTurn(ScriptedShaderAPI& api, const std::vector<float>& values) {
-    auto next = std::make_shared<std::size_t>(0);
-    api.noise = [values, next](const Vec4f&) { return values[(*next)++ % values.size()]; };
-}
 
 // ---- lobe split ------------------------------------------------------------------------------
 
@@ -168,7 +153,7 @@ TEST(MetalOrder, LobeSplitIsPinnedAndItsColourClampsHoldOnBothSides) {
         ScriptedShaderAPI api;
         Vec3f lobeDiffuse{k.p, k.p, k.p};
         Vec3f lobeSpecular = k.S0;
-        const float F = m.f_computeWardLobeColors(&api, metalState(), Vec3f{0.0f, 0.0f, -k.c},
+        const float F = m.f_computeWardLobeColors(&api, physicalState(), Vec3f{0.0f, 0.0f, -k.c},
                                                   lobeDiffuse, lobeSpecular);
         const SplitOut want = splitAs(k, Split::Stated);
         EXPECT_SAME_BITS(lobeDiffuse, want.diffuse) << "switcher " << k.reflectSwitcher;
@@ -201,7 +186,8 @@ TEST(MetalMapsOrder, PatinaNoiseAddsItsOctavesFromTheFirst) {
     ASSERT_TRUE(n.has_value());
     ScriptedShaderAPI api;
     answerInTurn(api, *n);
-    EXPECT_SAME_BITS(f_getPerlinNoise(&api, metalState(), Vec2f{0.3f, 0.7f}), perlinAs(*n, false));
+    EXPECT_SAME_BITS(f_getPerlinNoise(&api, physicalState(), Vec2f{0.3f, 0.7f}),
+                     perlinAs(*n, false));
 }
 
 enum class Anodized { Stated, BandFactorFirst, GreyAroundFirst };
@@ -251,7 +237,7 @@ TEST(MetalMapsOrder, AnodizedFinishBandAndGreyArePinned) {
         answerInTurn(api, v);
         const float g = anodizedAs(v, Anodized::Stated);
         EXPECT_SAME_BITS(
-            f_qvMetalNoiseAnodized(&api, metalState(), Vec3f{0.3f, 0.2f, 0.1f}, Vec3f{1, 1, 1}),
+            f_qvMetalNoiseAnodized(&api, physicalState(), Vec3f{0.3f, 0.2f, 0.1f}, Vec3f{1, 1, 1}),
             (Vec3f{g, g, g}));
     }
 }
@@ -297,8 +283,8 @@ TEST(MetalMapsOrder, GradientRampPositionsAndInterpolationArePinned) {
     };
     const Ramp groupings[] = {Ramp::ParabolaSimplified, Ramp::AngleOnce, Ramp::KeysLerp};
     // One condition per grouping and channel.
-    const std::vector<Case> cases = coverInputs(
-        12,
+    const std::vector<Case> cases = coverSplits<4>(
+        groupings,
         [](Rng& r) {
             Case c;
             c.type = r.next() % 2 == 0 ? metal::RAMP_PARABOLIC : metal::RAMP_AXIS_ANGLE;
@@ -310,15 +296,11 @@ TEST(MetalMapsOrder, GradientRampPositionsAndInterpolationArePinned) {
                 k = Vec4f{r.uniform(0, 1), r.uniform(0, 1), r.uniform(0, 1), r.uniform(0, 1)};
             return c;
         },
-        [&](const Case& c, int i) {
-            return !sameBits(
-                component(rampAs(c.type, c.p, c.keys, c.colours, Ramp::Stated), i % 4),
-                component(rampAs(c.type, c.p, c.keys, c.colours, groupings[i / 4]), i % 4));
-        });
+        [&](const Case& c, Ramp g) { return rampAs(c.type, c.p, c.keys, c.colours, g); });
     ASSERT_FALSE(cases.empty());
     for (const Case& c : cases) {
         EXPECT_SAME_BITS(f_vexa_quor_gradient_ramp_color(
-                             nullptr, metalState(), c.type, c.p, kLinear, 1, c.keys[0],
+                             nullptr, physicalState(), c.type, c.p, kLinear, 1, c.keys[0],
                              c.colours[0], c.keys[1], c.colours[1], c.keys[2], c.colours[2]),
                          rampAs(c.type, c.p, c.keys, c.colours, Ramp::Stated))
             << c.type;
@@ -371,8 +353,8 @@ Vec3f metalShadeAs(const ShadeCase& c, Shade g) {
 TEST(MetalOrder, ShadeAtThePeakOfTheLobeIsPinned) {
     const Shade groupings[] = {Shade::HighlightWeightLast, Shade::DiffuseColourLast,
                                Shade::OcclusionFirst};
-    const std::vector<ShadeCase> cases = coverInputs(
-        9,
+    const std::vector<ShadeCase> cases = coverSplits<3>(
+        groupings,
         [](Rng& r) {
             return ShadeCase{r.vec3(0.05f, 1.0f),
                              r.vec3(0.05f, 1.0f),
@@ -388,10 +370,7 @@ TEST(MetalOrder, ShadeAtThePeakOfTheLobeIsPinned) {
                              r.uniform(0.3f, 1.5f),
                              r.uniform(0.2f, 2.0f)};
         },
-        [&](const ShadeCase& c, int i) {
-            return !sameBits(component(metalShadeAs(c, Shade::Stated), i % 3),
-                             component(metalShadeAs(c, groupings[i / 3]), i % 3));
-        });
+        [&](const ShadeCase& c, Shade g) { return metalShadeAs(c, g); });
     ASSERT_FALSE(cases.empty());
     for (const ShadeCase& c : cases) {
         vexa_quor_Mtl_Metal m;
@@ -403,15 +382,12 @@ TEST(MetalOrder, ShadeAtThePeakOfTheLobeIsPinned) {
         m.u_roughValue = c.rough;
         m.u_anisotropyValue = c.anisotropy;
         ScriptedShaderAPI api;
-        api.setLightSamples({LightSpec{Vec3f{0, 0, 1}, c.weight, c.radiance}});
-        api.ambientLight = c.ambient;
-        api.indirectDiffuse = c.indirect;
-        api.occlusion = c.occlusion;
+        test::answerLight(api, LightSpec{Vec3f{0, 0, 1}, c.weight, c.radiance}, c.ambient,
+                          c.indirect, c.occlusion);
         api.anisotropicReflection = c.reflected;
-        ShadeState s = metalState();
+        ShadeState s = physicalState();
         m.shade(&api, s);
-        const Vec3f want = metalShadeAs(c, Shade::Stated);
-        EXPECT_SAME_BITS(s.shadeResult, (Vec4f{want.x, want.y, want.z, 1.0f}));
+        EXPECT_SAME_BITS(s.shadeResult, test::opaque(metalShadeAs(c, Shade::Stated)));
     }
 }
 
@@ -461,8 +437,8 @@ Vec3f transferAs(const PatinaCase& c, Patina g) {
 
 TEST(MetalOrder, TransferWithPatinaIsPinned) {
     const Patina groupings[] = {Patina::BandSimplified, Patina::WidthLerp};
-    const std::vector<PatinaCase> cases = coverInputs(
-        2,
+    const std::vector<PatinaCase> cases = coverSplits<1>(
+        groupings,
         [](Rng& r) {
             PatinaCase c;
             c.split = splitCase(r);
@@ -477,9 +453,7 @@ TEST(MetalOrder, TransferWithPatinaIsPinned) {
             c.glossy = r.uniform(0.05f, 0.6f);
             return c;
         },
-        [&](const PatinaCase& c, int i) {
-            return !sameBits(transferAs(c, Patina::Stated), transferAs(c, groupings[i]));
-        });
+        [&](const PatinaCase& c, Patina g) { return transferAs(c, g); });
     ASSERT_FALSE(cases.empty());
     for (const PatinaCase& c : cases) {
         vexa_quor_Mtl_Metal m;
@@ -498,7 +472,7 @@ TEST(MetalOrder, TransferWithPatinaIsPinned) {
         m.u_cosineUsesBump = true;
         ScriptedShaderAPI api;
         answerInTurn(api, c.noise);
-        ShadeState s = metalState();
+        ShadeState s = physicalState();
         s.rayDir = c.I;
         s.scatterDir = c.L;
         m.transfer(&api, s);

@@ -19,7 +19,7 @@ constexpr double kAngle = 0.6;
 constexpr double kAlphaX = 0.4;
 constexpr double kAlphaY = 0.24;  // anisotropy 0.6
 
-const Vec3f kIncident = metaltest::unit(0.3f, 0.2f, -1.0f);
+const Vec3f kIncident = test::unit(0.3f, 0.2f, -1.0f);
 
 // A world direction in the turned frame T = (cos a, sin a, 0), B = (-sin a, cos a, 0), N = z.
 void toLocal(const Vec3f& v, double out[3]) {
@@ -57,7 +57,7 @@ std::vector<Vec3f> draw(const vexa_quor_Mtl_Metal& m, bool specularOnly, long at
     testhost::ScriptedShaderAPI api;
     std::vector<Vec3f> dirs;
     for (long i = 0; i < attempts; ++i) {
-        ShadeState s = metaltest::metalState();
+        ShadeState s = test::physicalState();
         s.rayDir = kIncident;
         if (specularOnly) {
             s.reflectLobes[DIFFUSE] = false;
@@ -107,7 +107,7 @@ TEST(MetalSampleStatistics, DiffuseMetalAtItsDefaultsKeepsItsAlbedo) {
     testhost::ScriptedShaderAPI api;
     const test::MeanWeight w = test::meanSampleWeight(64, [&](const Vec2f& u) {
         api.randoms = {0.5f, u.x, u.y};
-        ShadeState s = metaltest::metalState();
+        ShadeState s = test::physicalState();
         s.rayDir = kIncident;
         m.sample(&api, s);
         api.clearLog();
@@ -122,7 +122,7 @@ TEST(MetalSampleStatistics, CosineDrawsOfANarrowMixtureAreCosineDistributed) {
     testhost::ScriptedShaderAPI api;
     const test::Chi2Result r = test::cosineFit(100000, [&](Vec3f& dir) {
         api.randoms = {0.0f};  // the cosine branch; its direction from the host's generator
-        ShadeState s = metaltest::metalState();
+        ShadeState s = test::physicalState();
         s.rayDir = kIncident;
         m.sample(&api, s);
         api.clearLog();

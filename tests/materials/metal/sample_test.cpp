@@ -17,13 +17,13 @@
 namespace oxa {
 namespace {
 
-using metaltest::metalState;
 using metaltest::polished;
+using test::physicalState;
 
 constexpr double kPi = 3.14159265358979323846;
 
 ShadeState scatterState(const Vec3f& rayDir, bool specularOnly = false) {
-    ShadeState s = metalState();
+    ShadeState s = physicalState();
     s.rayDir = rayDir;
     if (specularOnly) {
         s.reflectLobes[DIFFUSE] = false;
@@ -56,17 +56,17 @@ TEST(MetalSample, HostCallsInTheirOrder) {
     m.u_patinaEnable = true;
     m.n_patinaPercent = 0.5f;
     testhost::ScriptedShaderAPI api;
-    ShadeState s = scatterState(metaltest::unit(0.1f, 0.2f, -1.0f));
+    ShadeState s = scatterState(test::unit(0.1f, 0.2f, -1.0f));
     m.sample(&api, s);
     EXPECT_EQ(api.ops(), (std::vector<std::string>{"getNoise2", "getNoise2", "getNoise2",
                                                    "getNoise2", "getRandom1", "getRandom2"}));
     // transfer asks for the patina only once the directions pass.
     api.clearLog();
-    s.scatterDir = metaltest::unit(0.1f, 0.2f, 1.0f);
+    s.scatterDir = test::unit(0.1f, 0.2f, 1.0f);
     m.transfer(&api, s);
     EXPECT_EQ(api.callsOf("getNoise2").size(), 4u);
     api.clearLog();
-    s.scatterDir = metaltest::unit(0.1f, 0.2f, -1.0f);
+    s.scatterDir = test::unit(0.1f, 0.2f, -1.0f);
     m.transfer(&api, s);
     EXPECT_TRUE(api.log.empty());
     EXPECT_EQ(s.scatterCos, 0.0f);
@@ -77,7 +77,7 @@ TEST(MetalSample, SpecularOnlyIsTheWardLobeAlone) {
     m.u_diffuseColor = Vec3f{0.6f, 0.6f, 0.6f};
     testhost::ScriptedShaderAPI api;
     api.randoms = {0.3f, 0.4f};
-    ShadeState s = scatterState(metaltest::unit(0.2f, 0.1f, -1.0f), true);
+    ShadeState s = scatterState(test::unit(0.2f, 0.1f, -1.0f), true);
     m.sample(&api, s);
     EXPECT_EQ(api.ops(), std::vector<std::string>{"getRandom2"});
     ASSERT_EQ(s.scatterType, SCATTER_REFLECT_SPECULAR);
@@ -103,7 +103,7 @@ TEST(MetalSample, DiffuseOnlyColourTakesTheCosineBranch) {
         for (const Vec2f u : {Vec2f{0.5f, 0.5f}, Vec2f{0.8f, 0.3f}, Vec2f{0.1f, 0.6f}}) {
             api.randoms = {r, u.x, u.y};
             api.clearLog();
-            ShadeState s = scatterState(metaltest::unit(0.1f, 0.0f, -1.0f));
+            ShadeState s = scatterState(test::unit(0.1f, 0.0f, -1.0f));
             m.sample(&api, s);
             EXPECT_EQ(api.ops(), (std::vector<std::string>{"getRandom1", "getRandom2"}));
             ASSERT_EQ(s.scatterType, SCATTER_REFLECT_GLOSSY);
@@ -114,7 +114,7 @@ TEST(MetalSample, DiffuseOnlyColourTakesTheCosineBranch) {
     }
     // u = (0.5, 0.5): the centre of the disc, straight up (radius pulled to -1e-6).
     api.randoms = {0.2f, 0.5f, 0.5f};
-    ShadeState s = scatterState(metaltest::unit(0.1f, 0.0f, -1.0f));
+    ShadeState s = scatterState(test::unit(0.1f, 0.0f, -1.0f));
     m.sample(&api, s);
     EXPECT_NEAR(s.scatterDir.x, -1e-6f, 1e-9f);
     EXPECT_EQ(s.scatterDir.y, 0.0f);
@@ -125,7 +125,7 @@ TEST(MetalSample, PureMetalSamplesTheGlossyLobeWheneverTheNumberIsAboveZero) {
     const vexa_quor_Mtl_Metal m = polished(0.8f);  // diffuse colour 0: Pd = 0
     testhost::ScriptedShaderAPI api;
     api.randoms = {0.001f, 0.3f, 0.4f};
-    ShadeState s = scatterState(metaltest::unit(0.2f, 0.1f, -1.0f));
+    ShadeState s = scatterState(test::unit(0.2f, 0.1f, -1.0f));
     m.sample(&api, s);
     ASSERT_EQ(s.scatterType, SCATTER_REFLECT_GLOSSY);
     // Pd = 0: the density is the Ward density alone, and the mixture reports glossy.
@@ -139,7 +139,7 @@ TEST(MetalSample, PureMetalSamplesTheGlossyLobeWheneverTheNumberIsAboveZero) {
     // r = 0 is not above Pd = 0: the diffuse branch, whose Ward density is then used.
     api.randoms = {0.0f, 0.5f, 0.5f};
     api.clearLog();
-    s = scatterState(metaltest::unit(0.2f, 0.1f, -1.0f));
+    s = scatterState(test::unit(0.2f, 0.1f, -1.0f));
     m.sample(&api, s);
     EXPECT_EQ(api.ops(), (std::vector<std::string>{"getRandom1", "getRandom2"}));
     EXPECT_NEAR(s.scatterDir.z, 1.0f, 1e-6f);
@@ -152,7 +152,7 @@ TEST(MetalSample, TransferAgreesWithTheMixture) {
     testhost::ScriptedShaderAPI api;
     int valid = 0;
     for (int i = 0; i < 400; ++i) {
-        ShadeState s = scatterState(metaltest::unit(0.3f, -0.2f, -1.0f));
+        ShadeState s = scatterState(test::unit(0.3f, -0.2f, -1.0f));
         m.sample(&api, s);
         if (s.scatterType == SCATTER_INVALID) continue;
         ASSERT_EQ(s.scatterType, SCATTER_REFLECT_GLOSSY);
@@ -172,15 +172,14 @@ TEST(MetalSample, ScatterCosineFromTheBumpedOrTheUnbumpedNormal) {
     m.u_diffuseColor = Vec3f{0.5f, 0.5f, 0.5f};
     m.u_patternEnable = true;
     m.u_patternAmount = 3.0f;
-    m.u_patternTransform = metaltest::identity3();
+    m.u_patternTransform = test::identity3();
     testhost::Texture2D ramp([](const Vec2f& uv) { return Vec4f{10 * uv.x, 0, 0, 1}; });
     m.u_patternMap = ramp.sampler();
     testhost::ScriptedShaderAPI api;
     Frame f;
     f.count = 3;
-    const ShadeState base = scatterState(metaltest::unit(0.1f, 0.0f, -1.0f));
-    m.f_computeShadingFrameNative(&api, base, base.position, base.normal, metaltest::identity3(),
-                                  f);
+    const ShadeState base = scatterState(test::unit(0.1f, 0.0f, -1.0f));
+    m.f_computeShadingFrameNative(&api, base, base.position, base.normal, test::identity3(), f);
     const Vec3f N = f[2];
     ASSERT_LT(N.z, 0.999f);  // the bump tilts the frame
     for (bool bump : {true, false}) {
@@ -197,14 +196,14 @@ TEST(MetalSample, ScatterCosineFromTheBumpedOrTheUnbumpedNormal) {
     // transfer: above the frame but below the normal gives zeros unless the bump is used.
     m.u_cosineUsesBump = false;
     ShadeState t = base;
-    t.scatterDir = metaltest::unit(N.x, 0.0f, -0.001f);
+    t.scatterDir = test::unit(N.x, 0.0f, -0.001f);
     ASSERT_GT(dot(t.scatterDir, N), 0.0f);
     m.transfer(&api, t);
     EXPECT_EQ(t.scatterCos, 0.0f);
     test::expectVec(t.scatterBsdf, Vec3f{0, 0, 0}, "below the normal");
     m.u_cosineUsesBump = true;
     t = base;
-    t.scatterDir = metaltest::unit(N.x, 0.0f, -0.001f);
+    t.scatterDir = test::unit(N.x, 0.0f, -0.001f);
     m.transfer(&api, t);
     EXPECT_GT(t.scatterCos, 0.0f);
 }
@@ -219,8 +218,8 @@ TEST(MetalTransfer, WardValueWithThePatinaRoughness) {
     m.u_patinaBrdf00Reflectivity = 0.5f;
     testhost::ScriptedShaderAPI api;
     api.noise = [](const Vec4f&) { return 0.4f; };
-    ShadeState s = scatterState(metaltest::unit(0.2f, 0.1f, -1.0f));
-    s.scatterDir = metaltest::unit(-0.1f, -0.2f, 1.0f);
+    ShadeState s = scatterState(test::unit(0.2f, 0.1f, -1.0f));
+    s.scatterDir = test::unit(-0.1f, -0.2f, 1.0f);
     m.transfer(&api, s);
     EXPECT_EQ(api.callsOf("getNoise2").size(), 4u);
     const double ax = 0.75 * 0.2 + 0.25 * 0.6;
@@ -235,8 +234,8 @@ TEST(MetalTransfer, DefaultsGiveANumber) {
     vexa_quor_Mtl_Metal m;
     m.u_diffuseColor = Vec3f{0.5f, 0.5f, 0.5f};
     testhost::ScriptedShaderAPI api;
-    ShadeState s = scatterState(metaltest::unit(0.2f, 0.1f, -1.0f));
-    s.scatterDir = metaltest::unit(-0.1f, -0.2f, 1.0f);
+    ShadeState s = scatterState(test::unit(0.2f, 0.1f, -1.0f));
+    s.scatterDir = test::unit(-0.1f, -0.2f, 1.0f);
     m.transfer(&api, s);
     EXPECT_NEAR(s.scatterBsdf.x, 0.5 / kPi, 1e-7);
     EXPECT_TRUE(std::isfinite(s.scatterBsdf.y));
@@ -250,7 +249,7 @@ TEST(MetalSample, DiffuseMetalAtTheDefaultWidthsKeepsItsCosineDraws) {
     m.u_diffuseColor = Vec3f{0.5f, 0.5f, 0.5f};
     testhost::ScriptedShaderAPI api;
     api.randoms = {0.3f, 0.8f, 0.3f};
-    ShadeState s = scatterState(metaltest::unit(0.1f, 0.0f, -1.0f));
+    ShadeState s = scatterState(test::unit(0.1f, 0.0f, -1.0f));
     m.sample(&api, s);
     ASSERT_EQ(s.scatterType, SCATTER_REFLECT_GLOSSY);
     EXPECT_NEAR(s.scatterBsdf.x, 0.5 / kPi, 1e-7);
@@ -262,7 +261,7 @@ TEST(MetalSample, GlossyDrawsAtTheDefaultAnisotropyAreValidWhereTransferHasAValu
     // the lobe transfer gives a value to is also the lobe sample draws from.
     vexa_quor_Mtl_Metal m = polished(0.8f);
     m.u_anisotropyValue = 0.0f;
-    const Vec3f incident = metaltest::unit(0.2f, 0.1f, -1.0f);
+    const Vec3f incident = test::unit(0.2f, 0.1f, -1.0f);
     testhost::ScriptedShaderAPI api;
     for (bool specularOnly : {true, false}) {
         for (int i = 0; i < 16; ++i) {
@@ -298,7 +297,7 @@ TEST(MetalTransmission, CutoutFilter) {
     testhost::Texture2D quarter = testhost::Texture2D::constant(Vec4f{0.2f, 0.25f, 0.3f, 1});
     vexa_quor_Mtl_Metal m;
     testhost::ScriptedShaderAPI api;
-    ShadeState s = metalState();
+    ShadeState s = physicalState();
     const ShadeState before = s;
     m.transmission(&api, s);
     test::expectVec(s.transmissionResult, Vec3f{0, 0, 0}, "no cut-out");
@@ -308,7 +307,7 @@ TEST(MetalTransmission, CutoutFilter) {
     m.u_cutoutMap = quarter.sampler();
     s = before;
     m.transmission(&api, s);
-    metaltest::expectNearVec(s.transmissionResult, Vec3f{0.75f, 0.75f, 0.75f}, 1e-7f, "map");
+    test::expectNear(s.transmissionResult, Vec3f{0.75f, 0.75f, 0.75f}, 1e-7f, "map");
 
     // Kind 2 (k = 0.5): with u_uvDefScale 0 every point is the pattern point (-c', -c').
     m.u_cutoutsSwitcher = 2;
@@ -318,14 +317,14 @@ TEST(MetalTransmission, CutoutFilter) {
     m.u_cutoutsCenter = 0.0f;  // (0.5, 0.5): a hole centre
     for (const Vec2f uv : {Vec2f{0.1f, 0.1f}, Vec2f{0.37f, 0.9f}}) {
         s = before;
-        metaltest::setUv(s, uv.x, uv.y);
+        test::setPhysicalUv(s, uv.x, uv.y);
         m.transmission(&api, s);
         test::expectVec(s.transmissionResult, Vec3f{1, 1, 1}, "one pattern point");
     }
     // With u_uvDefScale 1 the shadow follows the visible pattern.
     m.u_uvDefScale = 1.0f;
     s = before;
-    metaltest::setUv(s, 0.5f, 0.5f);  // P = (1, 1): metal
+    test::setPhysicalUv(s, 0.5f, 0.5f);  // P = (1, 1): metal
     m.transmission(&api, s);
     test::expectVec(s.transmissionResult, Vec3f{0, 0, 0}, "metal");
     EXPECT_TRUE(api.log.empty());

@@ -15,8 +15,8 @@
 namespace oxa {
 namespace {
 
-using metaltest::metalState;
 using metaltest::polished;
+using test::physicalState;
 
 struct Split {
     Vec3f diffuse, specular;
@@ -26,7 +26,8 @@ struct Split {
 Split split(const vexa_quor_Mtl_Metal& m, Vec3f localIncident, float p, Vec3f S0) {
     testhost::ScriptedShaderAPI api;
     Split r{Vec3f{p, p, p}, S0, 0.0f};
-    r.fresnel = m.f_computeWardLobeColors(&api, metalState(), localIncident, r.diffuse, r.specular);
+    r.fresnel =
+        m.f_computeWardLobeColors(&api, physicalState(), localIncident, r.diffuse, r.specular);
     EXPECT_TRUE(api.log.empty());
     return r;
 }
@@ -109,7 +110,7 @@ TEST(MetalLobeSplit, PatinaBlendsColourAndNormalReflectivity) {
 ShadeState litState(testhost::ScriptedShaderAPI& api) {
     api.setLightSamples({{Vec3f{0, 0, 1}, 1.0f, Vec3f{1, 1, 1}}});
     api.ambientLight = Vec3f{0.1f, 0.1f, 0.1f};
-    return metalState();
+    return physicalState();
 }
 
 MaterialColors colours(const vexa_quor_Mtl_Metal& m, testhost::ScriptedShaderAPI& api,
@@ -168,7 +169,7 @@ TEST(MetalShade, CutoutHoleAndPartialOpacity) {
     m.u_cutoutsSpace = 1.0f;
     m.u_cutoutsSize = 1.0f;
     ShadeState s = litState(api);
-    metaltest::setUv(s, 0.5f, 0.5f);
+    test::setPhysicalUv(s, 0.5f, 0.5f);
     MaterialColors c = colours(m, api, s);
     EXPECT_EQ(api.ops(), std::vector<std::string>{"traceTransmission"});
     test::expectVec(c.transmissionColor, Vec4f{0.4f, 0.3f, 0.2f, 1.0f}, "hole");
@@ -236,9 +237,8 @@ TEST(MetalShade, FinishModesPickTheSpecularColour) {
         testhost::ScriptedShaderAPI api;
         const ShadeState s = litState(api);
         const MaterialColors out = colours(m, api, s);
-        metaltest::expectNearVec(out.reflectionWeight,
-                                 Vec3f{0.5f * c.base.x, 0.5f * c.base.y, 0.5f * c.base.z}, 1e-6f,
-                                 c.what);
+        test::expectNear(out.reflectionWeight,
+                         Vec3f{0.5f * c.base.x, 0.5f * c.base.y, 0.5f * c.base.z}, 1e-6f, c.what);
         const bool traced = c.base.x != 0 || c.base.y != 0 || c.base.z != 0;
         EXPECT_EQ(api.callsOf("traceAnisotropicReflection").size(), traced ? 1u : 0u) << c.what;
     }
@@ -296,7 +296,7 @@ TEST(MetalShade, LightLoopKindsWeightsAndRamp) {
         {Vec3f{0, 0, 1}, -1.0f, Vec3f{1, 1, 1}},
         {half, 1.0f, Vec3f{1, 2, 4}},
     });
-    const ShadeState s = metalState();
+    const ShadeState s = physicalState();
     const MaterialColors out = colours(m, api, s);
     // 0.2 from the diffuse-only record, half of 0.2 per unit radiance from the ramped one.
     EXPECT_NEAR(out.directDiffuse.x, 0.2 + 0.5 * 0.2 * 1, 1e-6);
@@ -328,7 +328,7 @@ TEST(MetalShade, TracedReflectionAboutTheFrameNormal) {
     testhost::ScriptedShaderAPI api;
     api.anisotropicReflection = Vec4f{0.5f, 0.5f, 0.5f, 1};
     ShadeState s = litState(api);
-    s.rayDir = metaltest::unit(0.6f, 0.0f, -0.8f);
+    s.rayDir = test::unit(0.6f, 0.0f, -0.8f);
     const MaterialColors out = colours(m, api, s);
     const auto t = api.callsOf("traceAnisotropicReflection");
     ASSERT_EQ(t.size(), 1u);
@@ -402,7 +402,7 @@ TEST(MetalShade, IndirectLightNeedsADiffuseColourAndLight) {
     api.ambientLight = Vec3f{0.1f, 0.2f, 0.3f};
     api.indirectDiffuse = Vec3f{0.1f, 0.0f, 0.1f};
     api.occlusion = Vec3f{0.5f, 0.5f, 0.5f};
-    const ShadeState s = metalState();
+    const ShadeState s = physicalState();
     MaterialColors out = colours(m, api, s);
     EXPECT_NEAR(out.indirectDiffuse.x, 0.5 * (0.2 * 0.5), 1e-7);
     EXPECT_NEAR(out.indirectDiffuse.y, 0.5 * (0.2 * 0.25), 1e-7);
@@ -435,7 +435,7 @@ TEST(MetalShade, PatinaShareFollowsItsPercentage) {
     for (const float c : {-1.0f, 0.0f, 0.6f, 1.0f}) {
         testhost::ScriptedShaderAPI api;
         api.noise = [c](const Vec4f&) { return c; };
-        const ShadeState s = metalState();
+        const ShadeState s = physicalState();
         m.n_patinaPercent = 0.0f;
         MaterialColors out = colours(m, api, s);
         test::expectVec(out.directDiffuseWeight, Vec3f{0.5f, 0.5f, 0.5f}, "no patina");
@@ -443,8 +443,7 @@ TEST(MetalShade, PatinaShareFollowsItsPercentage) {
         // power of 0 the reflectivity is r90, so the colour is not darkened).
         m.n_patinaPercent = 1.0f;
         out = colours(m, api, s);
-        metaltest::expectNearVec(out.directDiffuseWeight, Vec3f{0.2f, 0.4f, 0.6f}, 1e-7f,
-                                 "all patina");
+        test::expectNear(out.directDiffuseWeight, Vec3f{0.2f, 0.4f, 0.6f}, 1e-7f, "all patina");
     }
 }
 
@@ -460,7 +459,7 @@ TEST(MetalShade, SumTintAndAlpha) {
     EXPECT_NEAR(s.shadeResult.x, 0.5 * 0.55, 1e-7);
     EXPECT_NEAR(s.shadeResult.y, 0.55, 1e-7);
     EXPECT_EQ(s.shadeResult.w, 1.0f);
-    EXPECT_TRUE(testhost::changedOutside(metalState(), s, {"shadeResult"}).empty());
+    EXPECT_TRUE(testhost::changedOutside(physicalState(), s, {"shadeResult"}).empty());
 }
 
 TEST(MetalShade, ZeroWidthsGiveAFiniteHighlight) {
@@ -471,7 +470,7 @@ TEST(MetalShade, ZeroWidthsGiveAFiniteHighlight) {
     m.u_anisotropyValue = 0.0f;
     testhost::ScriptedShaderAPI api;
     ShadeState s = litState(api);
-    api.setLightSamples({{metaltest::unit(0.3f, 0.0f, 1.0f), 1.0f, Vec3f{1, 1, 1}}});
+    api.setLightSamples({{test::unit(0.3f, 0.0f, 1.0f), 1.0f, Vec3f{1, 1, 1}}});
     m.shade(&api, s);
     EXPECT_TRUE(std::isfinite(s.shadeResult.x));
     EXPECT_TRUE(std::isfinite(s.shadeResult.y));

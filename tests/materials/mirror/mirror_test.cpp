@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "materials/paint/paint_fixture.h"
 #include "materials/vexa_quor_Mtl_Mirror.h"
+#include "support/request_fixture.h"
 #include "support/shader_fixture.h"
 #include "testhost/RecordingManager.h"
 #include "testhost/ScriptedShaderAPI.h"
@@ -16,8 +16,8 @@
 namespace oxa {
 namespace {
 
-using painttest::paintState;
-using painttest::unit;
+using test::physicalState;
+using test::unit;
 using testhost::ParamKind;
 using testhost::ScriptedShaderAPI;
 
@@ -35,7 +35,7 @@ TEST(MirrorShade, DefaultTintStillTracesWithImportanceZero) {
     vexa_quor_Mtl_Mirror m;
     ScriptedShaderAPI api;
     api.reflection = Vec4f{0.5f, 0.5f, 0.5f, 0.25f};
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     s.position = Vec3f{1, 2, 3};
     const ShadeState before = s;
     m.shade(&api, s);
@@ -53,7 +53,7 @@ TEST(MirrorShade, FresnelFromNormalToGrazingIncidence) {
     api.reflection = Vec4f{0.8f, 0.4f, 0.2f, 1.0f};
 
     // Normal incidence: F = 0.92 exactly, importance the largest channel of F * tint.
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     m.shade(&api, s);
     const float F = 0.92f;
     test::expectVec(s.shadeResult,
@@ -63,7 +63,7 @@ TEST(MirrorShade, FresnelFromNormalToGrazingIncidence) {
 
     // c = 0.5: F = 0.92 + 0.07999998 * 0.5^5, bit for bit.
     api.clearLog();
-    s = paintState();
+    s = physicalState();
     s.rayDir = Vec3f{std::sqrt(0.75f), 0.0f, -0.5f};
     m.shade(&api, s);
     const float c = -(s.rayDir.z * 1.0f);
@@ -76,7 +76,7 @@ TEST(MirrorShade, FresnelFromNormalToGrazingIncidence) {
 
     // Towards grazing incidence the factor reaches 1.
     api.clearLog();
-    s = paintState();
+    s = physicalState();
     s.rayDir = Vec3f{1.0f, 0.0f, 0.0f};
     s.geometricNormal = unit(0.2f, 0.0f, 1.0f);  // keeps the reflection above the surface
     m.shade(&api, s);
@@ -87,7 +87,7 @@ TEST(MirrorShade, ReflectionBelowTheGeometricSurfaceIsBent) {
     vexa_quor_Mtl_Mirror m;
     m.u_tintColor = Vec3f{1, 1, 1};
     ScriptedShaderAPI api;
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     s.rayDir = unit(0.99f, 0.0f, -0.14f);
     s.normal = unit(0.3f, 0.0f, 0.954f);
     s.geometricNormal = Vec3f{0, 0, 1};
@@ -116,7 +116,7 @@ TEST(MirrorShade, CommonTintKeepsAlphaOne) {
     m.u_commonTintColor = Vec4f{0.5f, 0.25f, 2.0f, 0.0f};
     ScriptedShaderAPI api;
     api.reflection = Vec4f{1, 1, 1, 1};
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     m.shade(&api, s);
     test::expectVec(s.shadeResult, Vec4f{0.92f * 0.5f, 0.92f * 0.25f, 0.92f * 2.0f, 1.0f},
                     "tinted");
@@ -135,7 +135,7 @@ TEST(MirrorSample, SpecularLobeDecidesAlone) {
                           {true, true, false},
                           {false, false, false}};
     for (const Case& k : cases) {
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         s.rayDir = unit(0.6f, 0.0f, -0.8f);
         s.reflectLobes[DIFFUSE] = k.diffuse;
         s.reflectLobes[GLOSSY] = k.glossy;
@@ -169,14 +169,14 @@ TEST(MirrorSample, ExactlyGrazingIsInvalid) {
     vexa_quor_Mtl_Mirror m;
     ScriptedShaderAPI api;
     for (const Vec3f I : {Vec3f{1.0f, 0.0f, 0.0f}, Vec3f{-0.6f, 0.8f, 0.0f}}) {
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         s.rayDir = I;
         const ShadeState before = s;
         m.sample(&api, s);
         EXPECT_EQ(s.scatterType, SCATTER_INVALID);
         EXPECT_TRUE(testhost::changedOutside(before, s, {"scatterType"}).empty());
     }
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     s.rayDir = unit(1.0f, 0.0f, -1e-6f);
     m.sample(&api, s);
     EXPECT_EQ(s.scatterType, SCATTER_REFLECT_SPECULAR);
@@ -188,7 +188,7 @@ TEST(MirrorTransferAndTransmission, LeaveThePresetsAlone) {
     m.u_tintColor = Vec3f{1, 1, 1};
     ScriptedShaderAPI api;
     for (const Vec3f dir : {Vec3f{0, 0.6f, 0.8f}, Vec3f{0, 0, 1}, Vec3f{0, 0, -1}}) {
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         s.scatterDir = dir;
         const ShadeState before = s;
         m.transfer(&api, s);
@@ -209,7 +209,7 @@ TEST(MirrorClipping, EveryMethodStopsAtADiscardingPlane) {
     using Method = void (vexa_quor_Mtl_Mirror::*)(IShaderAPI*, ShadeState&) const;
     for (Method f : {&vexa_quor_Mtl_Mirror::shade, &vexa_quor_Mtl_Mirror::sample,
                      &vexa_quor_Mtl_Mirror::transfer, &vexa_quor_Mtl_Mirror::transmission}) {
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         const ShadeState before = s;
         (m.*f)(&api, s);
         EXPECT_TRUE(s.discarded);

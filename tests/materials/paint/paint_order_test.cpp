@@ -9,43 +9,29 @@
 #include <cmath>
 #include <vector>
 
-#include "materials/paint/paint_fixture.h"
 #include "materials/vexa_quor_Mtl_MetallicPaint.h"
 #include "materials/vexa_quor_Mtl_Mirror.h"
 #include "support/float_order.h"
+#include "support/request_fixture.h"
 #include "support/ward_reference.h"
 #include "testhost/ScriptedShaderAPI.h"
 
 namespace oxa {
 namespace {
 
-using painttest::paintState;
+using test::clamp01;
 using test::component;
 using test::coverInputs;
+using test::coverSplits;
+using test::dot3;
+using test::physicalState;
+using test::ramp;
 using test::Rng;
+using test::unit3;
 using testhost::LightSpec;
 using testhost::ScriptedShaderAPI;
 
 constexpr float kInvPi = 0.3183099f;
-
-float dot3(const Vec3f& a, const Vec3f& b) { return (a.x * b.x + a.y * b.y) + a.z * b.z; }
-
-Vec3f unit3(const Vec3f& v) {
-    const float l = std::sqrt(dot3(v, v));
-    if (!(l > 0.0f)) return v;
-    const float r = 1.0f / l;
-    return Vec3f{v.x * r, v.y * r, v.z * r};
-}
-
-float clamp01(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
-
-float ramp(float c) {
-    const float d = c - 0.05f;
-    if (d > 0.2f) return 1.0f;
-    if (!(d > 0.0f)) return 0.0f;
-    const float s = d / 0.2f;
-    return (s * s) * (3.0f - 2.0f * s);
-}
 
 // ---- base coat -------------------------------------------------------------------------------
 
@@ -109,28 +95,25 @@ TEST(PaintOrder, BaseCoatAndItsZeroRoughnessFloorAtThePeakOfTheLobe) {
         BaseInputs b;
         Vec3f I;
     };
-    auto want = [](const Case& c, Base g) {
+    auto want = [&](const Case& c, Base g) {
         const Vec3f Ic = unit3(c.I);
         const BaseOut o = baseAs(c.b, Ic.z, Ic.z, g);
         const Vec3f L{-Ic.x, -Ic.y, -Ic.z};
         return test::wardLobe(Ic, unit3(L), o.D, Vec3f{o.W, o.W, o.W}, o.a, o.a);
     };
-    const std::vector<Case> cases = coverInputs(
-        9,
+    const std::vector<Case> cases = coverSplits<3>(
+        groupings,
         [](Rng& r) {
             return Case{baseInputs(r),
                         r.next() % 2 == 0 ? Vec3f{0.0f, 0.0f, -1.0f} : r.direction(-1.0f, -0.3f)};
         },
-        [&](const Case& c, int i) {
-            return !test::sameBits(component(want(c, Base::Stated), i % 3),
-                                   component(want(c, groupings[i / 3]), i % 3));
-        });
+        [&](const Case& c, Base g) { return want(c, g); });
     ASSERT_FALSE(cases.empty());
     for (const Case& c : cases) {
         vexa_quor_Mtl_MetallicPaint m;
         setBase(m, c.b);
         ScriptedShaderAPI api;
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         s.rayDir = c.I;
         s.scatterDir = unit3(Vec3f{-c.I.x, -c.I.y, -c.I.z});
         m.transfer(&api, s);
@@ -143,7 +126,7 @@ TEST(PaintOrder, BaseCoatAndItsZeroRoughnessFloorAtThePeakOfTheLobe) {
     vexa_quor_Mtl_MetallicPaint m;
     setBase(m, head.b);
     ScriptedShaderAPI api;
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     s.scatterDir = Vec3f{0.0f, 0.0f, 1.0f};
     m.transfer(&api, s);
     EXPECT_SAME_BITS(s.scatterBsdf, want(head, Base::Stated));
@@ -232,7 +215,7 @@ LoopCase loopCase(Rng& r) {
 TEST(PaintOrder, LightLoopHueShiftAndPearlArePinnedAndThePearlClampedOnBothSides) {
     const Loop groupings[] = {Loop::HighlightWeightLast, Loop::PearlWeightsFirst,
                               Loop::PearlColourFirst};
-    auto cs = [](const LoopCase& c, Loop g) { return paintShadeAs(c, g); };
+    auto cs = [&](const LoopCase& c, Loop g) { return paintShadeAs(c, g); };
     // Conditions: each grouping per channel, then the pearl sum above 1 and below 0.
     const int n = 3 * static_cast<int>(std::size(groupings));
     const std::vector<LoopCase> cases = coverInputs(n + 2, loopCase, [&](const LoopCase& c, int i) {
@@ -259,16 +242,13 @@ TEST(PaintOrder, LightLoopHueShiftAndPearlArePinnedAndThePearlClampedOnBothSides
         m.u_pearlIor = c.pearlIor;
         m.u_pearlAmount = c.pearlAmount;
         ScriptedShaderAPI api;
-        api.setLightSamples({LightSpec{c.d, c.weight, c.radiance}});
-        api.ambientLight = c.ambient;
-        api.indirectDiffuse = c.indirect;
-        api.occlusion = c.occlusion;
+        test::answerLight(api, LightSpec{c.d, c.weight, c.radiance}, c.ambient, c.indirect,
+                          c.occlusion);
         api.glossyReflection = c.reflected;
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         s.rayDir = c.I;
         m.shade(&api, s);
-        const Vec3f want = paintShadeAs(c, Loop::Stated);
-        EXPECT_SAME_BITS(s.shadeResult, (Vec4f{want.x, want.y, want.z, 1.0f}));
+        EXPECT_SAME_BITS(s.shadeResult, test::opaque(paintShadeAs(c, Loop::Stated)));
     }
 }
 
@@ -301,7 +281,7 @@ TEST(PaintOrder, TopCoatFactorOfARayFromBehindClampsItsCosine) {
     ScriptedShaderAPI api;
     api.setLightSamples({LightSpec{d, weight, radiance}});
     api.glossyReflection = reflected;
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     s.rayDir = I;
     m.shade(&api, s);
     EXPECT_SAME_BITS(s.shadeResult, (Vec4f{want.x, want.y, want.z, 1.0f}));
@@ -330,7 +310,7 @@ TEST(MirrorOrder, FresnelFactorWeightAndTheClampOfTheCosineOnBothSides) {
         m.u_tintColor = c.tint;
         ScriptedShaderAPI api;
         api.reflection = c.traced;
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         s.rayDir = c.I;
         s.normal = c.N;
         s.geometricNormal = c.N;
@@ -392,7 +372,7 @@ TEST(MirrorOrder, SampleWeightIsTheTintTimesTheReciprocalCosine) {
         vexa_quor_Mtl_Mirror m;
         m.u_tintColor = c.tint;
         ScriptedShaderAPI api;
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         s.rayDir = c.I;
         m.sample(&api, s);
         EXPECT_SAME_BITS(s.scatterBsdf, want(c, false));

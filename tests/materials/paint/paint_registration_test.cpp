@@ -10,16 +10,7 @@
 namespace oxa {
 namespace {
 
-using testhost::ParamKind;
-
-constexpr ParamKind B = ParamKind::Bool;
-constexpr ParamKind I = ParamKind::Int;
-constexpr ParamKind F = ParamKind::Float;
-constexpr ParamKind V3 = ParamKind::Vec3f;
-constexpr ParamKind V4 = ParamKind::Vec4f;
-constexpr ParamKind M3 = ParamKind::Mat3f;
-constexpr ParamKind S1 = ParamKind::Sampler1D;
-constexpr ParamKind S2 = ParamKind::Sampler2D;
+using namespace test::kinds;
 
 // clang-format off
 const std::vector<test::ParamRow> kRows = {

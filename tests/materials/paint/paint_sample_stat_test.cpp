@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "materials/paint/paint_fixture.h"
 #include "materials/vexa_quor_Mtl_MetallicPaint.h"
 #include "support/chi2.h"
+#include "support/request_fixture.h"
 #include "support/sampling_checks.h"
 #include "support/ward_density.h"
 #include "testhost/ScriptedShaderAPI.h"
@@ -16,8 +16,8 @@
 namespace oxa {
 namespace {
 
-using painttest::paintState;
-using painttest::unit;
+using test::physicalState;
+using test::unit;
 
 const Vec3f kIncident = unit(0.3f, 0.2f, -1.0f);
 constexpr double kAlpha = 0.3;
@@ -47,7 +47,7 @@ Draws draw(const vexa_quor_Mtl_MetallicPaint& m, long attempts) {
     testhost::ScriptedShaderAPI api;
     Draws d;
     for (long i = 0; i < attempts; ++i) {
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         s.rayDir = kIncident;
         m.sample(&api, s);
         api.clearLog();
@@ -97,7 +97,7 @@ TEST(MetallicPaintSampleStatistics, DiffuseBaseAtTheDefaultRoughnessKeepsItsAlbe
     testhost::ScriptedShaderAPI api;
     const test::MeanWeight w = test::meanSampleWeight(64, [&](const Vec2f& u) {
         api.randoms = {0.999f, 0.5f, u.x, u.y};  // past the mirror, then the cosine pick
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         s.rayDir = kIncident;
         m.sample(&api, s);
         api.clearLog();
@@ -112,7 +112,7 @@ TEST(MetallicPaintSampleStatistics, CosinePicksOfANarrowMixtureAreCosineDistribu
     testhost::ScriptedShaderAPI api;
     const test::Chi2Result r = test::cosineFit(100000, [&](Vec3f& dir) {
         api.randoms = {0.999f, 0.0f};  // past the mirror, then the cosine pick
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         s.rayDir = kIncident;
         m.sample(&api, s);
         api.clearLog();

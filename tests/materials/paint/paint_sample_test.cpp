@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "library/ward_brdf.h"
-#include "materials/paint/paint_fixture.h"
 #include "materials/vexa_quor_Mtl_MetallicPaint.h"
+#include "support/request_fixture.h"
 #include "support/shader_fixture.h"
 #include "support/ward_density.h"
 #include "testhost/ScriptedShaderAPI.h"
@@ -16,9 +16,9 @@
 namespace oxa {
 namespace {
 
-using painttest::finite;
-using painttest::paintState;
-using painttest::unit;
+using test::finite;
+using test::physicalState;
+using test::unit;
 using testhost::ScriptedShaderAPI;
 using Ops = std::vector<std::string>;
 using Paint = vexa_quor_Mtl_MetallicPaint;
@@ -35,7 +35,7 @@ TEST(MetallicPaintSample, IncidentNotEnteringTheBaseFrameIsInvalid) {
     Paint m;
     ScriptedShaderAPI api;
     for (const Vec3f dir : {Vec3f{0, 0.6f, 0.8f}, Vec3f{1, 0, 0}, Vec3f{NAN, 0, -1}}) {
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         s.rayDir = dir;
         const ShadeState before = s;
         m.sample(&api, s);
@@ -52,7 +52,7 @@ TEST(MetallicPaintSample, WithoutDiffuseAndGlossyEverySampleIsTheMirror) {
         m.u_finish = 1;  // the mirror ignores the bump
         ScriptedShaderAPI api;
         api.randoms = {0.999f};
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         s.rayDir = Vec3f{0.6f, 0.0f, -0.8f};
         s.reflectLobes[DIFFUSE] = false;
         s.reflectLobes[GLOSSY] = false;
@@ -81,7 +81,7 @@ TEST(MetallicPaintSample, MirrorAtNormalIncidenceIsPointThree) {
     Paint m;
     ScriptedShaderAPI api;
     api.randoms = {0.3f};  // r1 <= Pm = Fr = 0.3 takes the mirror
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     m.sample(&api, s);
     EXPECT_EQ(s.scatterType, SCATTER_REFLECT_SPECULAR);
     test::expectVec(s.scatterBsdf, Vec3f{0.3f, 0.3f, 0.3f}, "Fr");
@@ -94,7 +94,7 @@ TEST(MetallicPaintSample, DefaultsTakeTheWardPickUnlessTheSecondNumberIsZero) {
     Paint m;  // D black: Pd = 0
     ScriptedShaderAPI api;
     api.randoms = {0.9f, 0.5f, 0.25f, 0.5f};
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     s.rayDir = unit(0.2f, 0.1f, -1.0f);
     m.sample(&api, s);
     EXPECT_EQ(api.ops(), (Ops{"getRandom1", "getRandom1", "getRandom2"}));
@@ -114,7 +114,7 @@ TEST(MetallicPaintSample, DefaultsTakeTheWardPickUnlessTheSecondNumberIsZero) {
     // r2 = 0 takes the cosine pick even with Pd = 0; its density is then the Ward one alone.
     api.clearLog();
     api.randoms = {0.9f, 0.0f, 0.5f, 0.5f};
-    s = paintState();
+    s = physicalState();
     m.sample(&api, s);
     EXPECT_EQ(api.ops(), (Ops{"getRandom1", "getRandom1", "getRandom2"}));
     EXPECT_EQ(s.scatterType, SCATTER_REFLECT_GLOSSY);
@@ -134,7 +134,7 @@ TEST(MetallicPaintSample, BlackBaseAndNoHighlightGiveBlackValidSamples) {
     int valid = 0;
     for (int i = 0; i < 64; ++i) {
         api.randoms = {0.99f, 0.5f, (i + 0.5f) / 64.0f, 0.3f};
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         s.rayDir = unit(0.3f, 0.0f, -1.0f);
         m.sample(&api, s);
         if (s.scatterType == SCATTER_INVALID) continue;
@@ -153,7 +153,7 @@ TEST(MetallicPaintSample, CosinePickFailsWhereTheWardTestsFail) {
     ScriptedShaderAPI api;
     // An incident direction just inside the surface: |Ic.z| < 0.0001 fails the lobe test.
     api.randoms = {1.0f, 0.0f, 0.7f, 0.6f};
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     s.rayDir = unit(1.0f, 0.0f, -5e-5f);
     m.sample(&api, s);
     EXPECT_EQ(api.ops(), (Ops{"getRandom1", "getRandom1", "getRandom2"}));
@@ -175,7 +175,7 @@ TEST(MetallicPaintSample, MixtureDensityAndTransferAgree) {
         const float r2 = (i % 2 == 0) ? 0.25f : 0.75f;
         api.randoms = {1.0f, r2, (i * 0.618034f) - std::floor(i * 0.618034f),
                        (i * 0.414214f) - std::floor(i * 0.414214f)};
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         s.rayDir = I;
         m.sample(&api, s);
         if (s.scatterType == SCATTER_INVALID) continue;
@@ -196,7 +196,7 @@ TEST(MetallicPaintSample, MixtureDensityAndTransferAgree) {
         EXPECT_NEAR(1.0 / static_cast<double>(s.scatterInvPdf), mix, 1e-3 * mix) << i;
 
         // transfer gives the same base-coat value for the sampled direction.
-        ShadeState t = paintState();
+        ShadeState t = physicalState();
         t.rayDir = I;
         t.scatterDir = s.scatterDir;
         m.transfer(&api, t);
@@ -216,7 +216,7 @@ TEST(MetallicPaintSample, BumpedSampleDirectionIsNotNormalised) {
     const float raw[4] = {0.0f, 0.3f, -0.2f, 0.1f};
     api.noise = [&](const Vec4f&) { return raw[calls++ % 4]; };
     api.randoms = {1.0f, 0.5f, 0.5f, 0.5f};
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     m.sample(&api, s);
     ASSERT_EQ(s.scatterType, SCATTER_REFLECT_GLOSSY);
     const float len = std::sqrt(s.scatterDir.x * s.scatterDir.x + s.scatterDir.y * s.scatterDir.y +
@@ -233,7 +233,7 @@ TEST(MetallicPaintTransfer, BaseLobesOnly) {
     m.u_shiftedColor = Vec3f{1, 1, 1};
     m.u_pearl = 1;
     ScriptedShaderAPI api;
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     s.rayDir = unit(0.3f, 0.0f, -1.0f);
     s.scatterDir = unit(0.3f, 0.0f, 1.0f);  // the mirror direction
     const ShadeState before = s;
@@ -263,7 +263,7 @@ TEST(MetallicPaintTransfer, BelowTheTopCoatOrFromBehindIsBlack) {
                           {Vec3f{0, 0, -1}, Vec3f{1, 0, 0}},
                           {Vec3f{0, 0.6f, 0.8f}, Vec3f{0, 0, 1}}};
     for (const Case& k : cases) {
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         s.rayDir = k.in;
         s.scatterDir = k.out;
         m.transfer(&api, s);
@@ -275,7 +275,7 @@ TEST(MetallicPaintTransfer, BelowTheTopCoatOrFromBehindIsBlack) {
 TEST(MetallicPaintTransmission, WritesNothingAtAll) {
     Paint m;
     ScriptedShaderAPI api;
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     const ShadeState before = s;
     m.transmission(&api, s);
     EXPECT_TRUE(testhost::changedFields(before, s).empty());
@@ -289,13 +289,13 @@ TEST(MetallicPaintSample, ZeroRoughnessStaysFinite) {
     ScriptedShaderAPI api;
     for (float r2 : {0.25f, 0.75f}) {
         api.randoms = {1.0f, r2, 0.3f, 0.6f};
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         s.rayDir = unit(0.2f, 0.0f, -1.0f);
         m.sample(&api, s);
         if (s.scatterType == SCATTER_INVALID) continue;
         EXPECT_TRUE(finite(s.scatterBsdf)) << r2;
         EXPECT_TRUE(std::isfinite(s.scatterInvPdf)) << r2;
-        ShadeState t = paintState();
+        ShadeState t = physicalState();
         t.rayDir = s.rayDir;
         t.scatterDir = s.scatterDir;
         m.transfer(&api, t);

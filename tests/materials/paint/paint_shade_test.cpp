@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "library/material_colors.h"
-#include "materials/paint/paint_fixture.h"
 #include "materials/vexa_quor_Mtl_MetallicPaint.h"
+#include "support/float_order.h"
+#include "support/request_fixture.h"
 #include "support/shader_fixture.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/Textures.h"
@@ -18,13 +19,14 @@
 namespace oxa {
 namespace {
 
-using painttest::finite;
-using painttest::paintState;
-using painttest::unit;
-using testhost::LightSpec;
-using testhost::ScriptedShaderAPI;
 using Ops = std::vector<std::string>;
 using Paint = vexa_quor_Mtl_MetallicPaint;
+using test::finite;
+using test::physicalState;
+using test::ramp;
+using test::unit;
+using testhost::LightSpec;
+using testhost::ScriptedShaderAPI;
 
 MaterialColors colors(const Paint& m, ScriptedShaderAPI& api, const ShadeState& s) {
     MaterialColors c;
@@ -39,16 +41,6 @@ Vec3f rgb(const Vec4f& v) { return Vec3f{v.x, v.y, v.z}; }
 float wardPeak(float a) { return 1.0f / (1.0f * ((a * 12.566372f) * a)); }
 
 // Soft terminator ramp, typed from its definition.
-float ramp(float c) {
-    const float d = c - 0.05f;
-    if (d > 0.2f) return 1.0f;
-    if (d > 0.0f) {
-        const float s = d / 0.2f;
-        return (s * s) * (3.0f - 2.0f * s);
-    }
-    return 0.0f;
-}
-
 // A base with a diffuse part at normal incidence: curve 0^5 = 0, so F = r0 = 0.1 and D = 0.9.
 Paint diffusePaint() {
     Paint m;
@@ -61,7 +53,7 @@ TEST(MetallicPaintShade, DefaultsAreTheHighlightAndTheTopCoatReflection) {
     ScriptedShaderAPI api;
     api.setLightSamples({LightSpec{Vec3f{0, 0, 1}, 1.0f, Vec3f{0.5f, 1.0f, 2.0f}}});
     api.glossyReflection = Vec4f{0.25f, 0.5f, 0.75f, 0.125f};
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     s.position = Vec3f{1, 2, 3};
     const ShadeState before = s;
     m.shade(&api, s);
@@ -89,7 +81,7 @@ TEST(MetallicPaintShade, OutputsFollowTheMaterialColourConvention) {
     api.indirectDiffuse = Vec3f{0.2f, 0.2f, 0.2f};
     api.occlusion = Vec3f{0.5f, 0.25f, 1.0f};
     api.glossyReflection = Vec4f{0.5f, 0.5f, 0.5f, 0.0f};
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     s.position = Vec3f{0.5f, 0.25f, 0};
     const MaterialColors c = colors(m, api, s);
 
@@ -120,7 +112,7 @@ TEST(MetallicPaintShade, OutputsFollowTheMaterialColourConvention) {
 TEST(MetallicPaintShade, NoIndirectLightWithoutAmbientOrIndirect) {
     Paint m = diffusePaint();
     ScriptedShaderAPI api;  // ambient and indirect answer black; no light list
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     const MaterialColors c = colors(m, api, s);
     EXPECT_EQ(api.ops(), (Ops{"getLightSamples", "traceGlossyReflection", "getAmbientLight",
                               "getIndirectDiffuse"}));
@@ -133,7 +125,7 @@ TEST(MetallicPaintShade, TopCoatFactorFromTheUnbumpedCosine) {
     Paint m;
     m.u_topcoatEnable = true;
     ScriptedShaderAPI api;
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     MaterialColors c = colors(m, api, s);
     // Normal incidence: T = 1 - 0.3 * 0.6.
     const float T = 1.0f - (0.0f * 0.7f + 0.3f) * 0.6f;
@@ -158,7 +150,7 @@ TEST(MetallicPaintShade, HighlightOffTracesNothing) {
     m.u_base90Reflectivity = 0.0f;
     ScriptedShaderAPI api;
     api.setLightSamples({LightSpec{Vec3f{0, 0, 1}, 1.0f, Vec3f{1, 1, 1}}});
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     const MaterialColors c = colors(m, api, s);
     EXPECT_EQ(api.ops(), (Ops{"getLightSamples", "getAmbientLight", "getIndirectDiffuse"}));
     test::expectVec(c.reflectionColor, Vec4f{0, 0, 0, 1}, "reflectionColor");
@@ -176,7 +168,7 @@ TEST(MetallicPaintShade, LightLoopTermsPerSample) {
         LightSpec{side, 2.0f, Vec3f{1, 1, 1}},
         LightSpec{Vec3f{0, 0, -1}, 1.0f, Vec3f{0, 0, 0}},  // below: weight 0
     });
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     const MaterialColors c = colors(m, api, s);
     const float D = 1.0f * (1.0f * (1.0f - 0.1f));
     const float w0 = 0.5f * 1.0f;
@@ -195,7 +187,7 @@ TEST(MetallicPaintShade, IncidentFromBehindTheTopCoatGetsNoHighlight) {
     m.u_flecksSize = 1.0f;
     ScriptedShaderAPI api;
     api.setLightSamples({LightSpec{Vec3f{0, 0, 1}, 1.0f, Vec3f{1, 1, 1}}});
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     s.rayDir = Vec3f{0, 0, 1};
     const MaterialColors c = colors(m, api, s);
     test::expectVec(c.directSpecular, Vec4f{0, 0, 0, 1}, "directSpecular");
@@ -211,7 +203,7 @@ TEST(MetallicPaintShade, HueShiftAndPearlUseTheFacingFactor) {
     ScriptedShaderAPI api;
     const float wt = 0.8f;
     api.setLightSamples({LightSpec{Vec3f{0, 0, 1}, wt, Vec3f{1, 1, 1}, LIGHT_KIND_DIFFUSE_ONLY}});
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     s.rayDir = Vec3f{0.6f, 0.0f, -0.8f};
     const MaterialColors c = colors(m, api, s);
 
@@ -237,7 +229,7 @@ TEST(MetallicPaintShade, OnlyThePearlClampsTheDiffuseColour) {
     m.u_shiftedColor = Vec3f{1, 1, 1};
     ScriptedShaderAPI api;
     api.setLightSamples({LightSpec{Vec3f{0, 0, 1}, 1.0f, Vec3f{1, 1, 1}, LIGHT_KIND_DIFFUSE_ONLY}});
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     EXPECT_EQ(colors(m, api, s).directDiffuse.x, 10.0f);
     m.u_pearl = 1;
     EXPECT_EQ(colors(m, api, s).directDiffuse.x, 1.0f);
@@ -250,7 +242,7 @@ TEST(MetallicPaintShade, FallOffAboveSpreadPointSix) {
     ScriptedShaderAPI api;
     const float wt = 0.5f;
     api.setLightSamples({LightSpec{Vec3f{0, 0, 1}, wt, Vec3f{1, 1, 1}, LIGHT_KIND_DIFFUSE_ONLY}});
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     const float D = 1.0f * (1.0f * (1.0f - 0.1f));
     const float k = std::pow(wt, 0.7f * 2.0f);
     EXPECT_EQ(colors(m, api, s).directDiffuse.x, 0.0f + (wt * (D * k)) * 1.0f);
@@ -269,7 +261,7 @@ TEST(MetallicPaintShade, ZeroWeightSampleWithNegativeFallOffAddsNothing) {
     ScriptedShaderAPI api;
     api.setLightSamples({LightSpec{Vec3f{1, 0, 0}, 1.0f, Vec3f{1, 1, 1}},
                          LightSpec{Vec3f{0, 0, 1}, 1.0f, Vec3f{1, 1, 1}}});
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     const MaterialColors c = colors(m, api, s);
     const float D = 1.0f * (1.0f * (1.0f - 0.1f));
     // The lit sample alone: w = 1, k = 1, |Nc.I| = 1.
@@ -285,7 +277,7 @@ TEST(MetallicPaintShade, ZeroRoughnessGivesAFiniteColour) {
     ScriptedShaderAPI api;
     api.setLightSamples({LightSpec{Vec3f{0, 0, 1}, 1.0f, Vec3f{1, 1, 1}},
                          LightSpec{unit(0.3f, 0, 1), 1.0f, Vec3f{1, 1, 1}}});
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     s.rayDir = unit(0.1f, 0.0f, -1.0f);
     const MaterialColors c = colors(m, api, s);
     EXPECT_TRUE(finite(rgb(c.directSpecular)));
@@ -304,7 +296,7 @@ TEST(MetallicPaintShade, FlakesTakeTheLargerOfTheTwoLobes) {
     api.lattice = [](const Vec3f&) { return -0.8f; };  // value -0.8, gradient 0
     const Vec3f L = unit(0.1f, 0.0f, 1.0f);            // off the narrow base lobe
     api.setLightSamples({LightSpec{L, 1.0f, Vec3f{1, 1, 1}}});
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     s.position = Vec3f{0.3f, 0.7f, 0.2f};
     const MaterialColors c = colors(m, api, s);
 
@@ -340,7 +332,7 @@ TEST(MetallicPaintShade, FlakesAtTheDefaultSizeOfZeroLeaveTheBaseHighlight) {
     m.u_flecksEnable = true;
     ScriptedShaderAPI api;
     api.setLightSamples({LightSpec{unit(0.05f, 0.0f, 1.0f), 1.0f, Vec3f{1, 1, 1}}});
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     s.position = Vec3f{0.3f, 0.7f, 0.2f};
     const MaterialColors c = colors(m, api, s);
     EXPECT_TRUE(api.callsOf("getLatticeValue").empty());
@@ -355,7 +347,7 @@ TEST(MetallicPaintShade, CommonTintAndAlpha) {
     m.u_commonTintColor = Vec4f{0.5f, 0.25f, 2.0f, 0.0f};
     ScriptedShaderAPI api;
     api.glossyReflection = Vec4f{1, 1, 1, 1};
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     m.shade(&api, s);
     test::expectVec(s.shadeResult, Vec4f{0.5f, 0.25f, 2.0f, 1.0f}, "tinted reflection");
 }
@@ -368,7 +360,7 @@ TEST(MetallicPaintShade, BaseMapReplacesTheBaseColour) {
     for (int i = 0; i < 9; ++i) m.u_baseTransform[i] = (i % 4 == 0) ? 1.0f : 0.0f;
     m.u_baseTransform[6] = 0.5f;  // translate u
     ScriptedShaderAPI api;
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     MaterialColors c = colors(m, api, s);
     ASSERT_EQ(map.reads.size(), 1u);
     EXPECT_EQ(map.reads[0].x, 0.25f + 0.5f);
@@ -388,7 +380,7 @@ TEST(MetallicPaintShade, ClippingDiscardsBeforeAnyHostCall) {
     ScriptedShaderAPI api;
     using Method = void (Paint::*)(IShaderAPI*, ShadeState&) const;
     for (Method f : {&Paint::shade, &Paint::sample, &Paint::transfer, &Paint::transmission}) {
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         const ShadeState before = s;
         (m.*f)(&api, s);
         EXPECT_TRUE(s.discarded);
@@ -402,7 +394,7 @@ TEST(MetallicPaintShade, ClippingDiscardsBeforeAnyHostCall) {
 TEST(MetallicPaintFrame, TangentThroughTheObjectMatrix) {
     Paint m;
     ScriptedShaderAPI api;
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     testhost::setPhysicalVertexInputs(s, Vec3f{9, 9, 9}, Vec3f{1, 2, 0}, Vec2f{0, 0});
     Mat3f M;
     for (int i = 0; i < 9; ++i) M[i] = 0.0f;
@@ -427,7 +419,7 @@ TEST(MetallicPaintFrame, ZeroTangentCountsAsNormalIncidence) {
     Paint m;
     m.u_topcoatEnable = true;
     ScriptedShaderAPI api;
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     testhost::setPhysicalVertexInputs(s, Vec3f{0, 1, 0}, Vec3f{0, 0, 0}, Vec2f{0, 0});
     s.rayDir = unit(0.6f, 0.3f, -0.5f);
     Frame base;
@@ -448,7 +440,7 @@ TEST(MetallicPaintFrame, FinishOtherThanOneLeavesTheTopCoatFlat) {
         Paint m;
         m.u_finish = finish;
         ScriptedShaderAPI api;
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         Frame base;
         Frame top;
         base.count = 3;
@@ -489,7 +481,7 @@ TEST(MetallicPaintFrame, OrangePeelTiltsTheTopCoatOnly) {
         ScriptedShaderAPI api;
         int calls = 0;
         api.noise = [&](const Vec4f&) { return k.raw[calls++ % 4]; };
-        ShadeState s = paintState();
+        ShadeState s = physicalState();
         const Vec3f P{1.0f, -2.0f, 0.5f};
         const Vec3f N = unit(0.0f, 0.6f, 0.8f);
         Frame base;
@@ -543,7 +535,7 @@ TEST(MetallicPaintFrame, ShadeUsesTheBumpedNormalForLightsAndReflection) {
     int calls = 0;
     const float raw[4] = {0.0f, 0.2f, -0.1f, 0.0f};
     api.noise = [&](const Vec4f&) { return raw[calls++ % 4]; };
-    ShadeState s = paintState();
+    ShadeState s = physicalState();
     m.shade(&api, s);
     EXPECT_EQ(api.ops(), (Ops{"getNoise4", "getNoise4", "getNoise4", "getNoise4", "getLightSamples",
                               "traceGlossyReflection"}));

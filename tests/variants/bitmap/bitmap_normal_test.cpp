@@ -3,7 +3,6 @@
 // coordinates, and its noise-over-bitmaps diffuse colour.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -292,21 +291,7 @@ TEST(BitmapNormalVariant, TransferAgreesWithSampleOnTheTiltedFrame) {
     m.u_normal0Amount = 0.1f;
     m.u_normal1Amount = 0.05f;
     testhost::ScriptedShaderAPI api;
-    int compared = 0;
-    for (int i = 0; i < 400; ++i) {
-        ShadeState s = variantState();
-        m.sample(&api, s);
-        if (s.scatterType == SCATTER_INVALID) continue;
-        ShadeState t = s;
-        m.transfer(&api, t);
-        const float tol = 1e-4f * std::max(1.0f, s.scatterBsdf.x);
-        EXPECT_NEAR(s.scatterBsdf.x, t.scatterBsdf.x, tol) << i;
-        EXPECT_NEAR(s.scatterBsdf.y, t.scatterBsdf.y, tol) << i;
-        EXPECT_NEAR(s.scatterBsdf.z, t.scatterBsdf.z, tol) << i;
-        EXPECT_EQ(s.scatterCos, t.scatterCos) << i;
-        ++compared;
-    }
-    EXPECT_GT(compared, 200);
+    expectTransferAgrees(m, api, variantState());
 }
 
 }  // namespace

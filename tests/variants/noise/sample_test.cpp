@@ -2,8 +2,6 @@
 // tilted noise frame, a noise diffuse colour and a bitmap-noise diffuse colour.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "variants/variant_fixture.h"
 #include "variants/vexa_quor_Mtl_Ward_120b7820.h"
 #include "variants/vexa_quor_Mtl_Ward_5ba0bfff.h"
@@ -16,34 +14,8 @@ using namespace varianttest;
 
 template <class M>
 void lobes(M& m) {
-    m.u_diffuseColor = Vec3f{0.3f, 0.5f, 0.2f};
-    m.u_brdf00Reflectivity = 0.5f;
-    m.u_brdf90Reflectivity = 0.5f;
-    m.u_roughValue = 0.3f;
-    m.u_anisotropyValue = 0.5f;
+    sampleLobes(m);
     m.u_anisoRotationValue = 0.4f;
-}
-
-template <class M>
-void expectTransferAgrees(const M& m) {
-    testhost::ScriptedShaderAPI api;
-    api.noise = [](const Vec4f& p) { return 0.5f + 0.05f * p.x; };
-    int compared = 0;
-    for (int i = 0; i < 400; ++i) {
-        ShadeState s = variantState();
-        s.rayDir = unit(0.3f, 0.2f, -1);
-        m.sample(&api, s);
-        if (s.scatterType == SCATTER_INVALID) continue;
-        ShadeState t = s;
-        m.transfer(&api, t);
-        const float tol = 1e-4f * std::max(1.0f, s.scatterBsdf.x);
-        EXPECT_NEAR(s.scatterBsdf.x, t.scatterBsdf.x, tol) << i;
-        EXPECT_NEAR(s.scatterBsdf.y, t.scatterBsdf.y, tol) << i;
-        EXPECT_NEAR(s.scatterBsdf.z, t.scatterBsdf.z, tol) << i;
-        EXPECT_EQ(s.scatterCos, t.scatterCos) << i;
-        ++compared;
-    }
-    EXPECT_GT(compared, 200);
 }
 
 TEST(VariantTransfer, AgreesWithSampleUnderATiltedNoiseFrame) {
@@ -58,7 +30,7 @@ TEST(VariantTransfer, AgreesWithSampleUnderATiltedNoiseFrame) {
     m._ward_normal0_map_Noise_thresholdHigh = 1.0f;
     m._ward_normal0_map_Noise_color1 = Vec4f{0.3f, -0.2f, 1, 1};
     m._ward_normal0_map_Noise_color2 = Vec4f{-0.1f, 0.4f, 1, 1};
-    expectTransferAgrees(m);
+    expectTransferAgreesOffAxis(m);
 }
 
 TEST(VariantTransfer, AgreesWithSampleUnderANoiseDiffuseColour) {
@@ -70,7 +42,7 @@ TEST(VariantTransfer, AgreesWithSampleUnderANoiseDiffuseColour) {
     m._ward_diffuse_color_Noise_thresholdHigh = 1.0f;
     m._ward_diffuse_color_Noise_color1 = Vec4f{0.8f, 0.2f, 0.1f, 1};
     m._ward_diffuse_color_Noise_color2 = Vec4f{0.1f, 0.3f, 0.7f, 1};
-    expectTransferAgrees(m);
+    expectTransferAgreesOffAxis(m);
 }
 
 TEST(VariantTransfer, AgreesWithSampleUnderABitmapNoiseDiffuseColour) {
@@ -88,7 +60,7 @@ TEST(VariantTransfer, AgreesWithSampleUnderABitmapNoiseDiffuseColour) {
     m._ward_diffuse_color_Noise_color2_UnifiedBitmap_texture = b.sampler();
     m._ward_diffuse_color_Noise_color2_UnifiedBitmap_amount = 1.0f;
     m._ward_diffuse_color_Noise_color2_UnifiedBitmap_gain = Vec3f{1, 1, 1};
-    expectTransferAgrees(m);
+    expectTransferAgreesOffAxis(m);
 }
 
 }  // namespace

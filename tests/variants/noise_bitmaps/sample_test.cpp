@@ -2,8 +2,6 @@
 // graphs on, the frame tilted by the normal graph and the lobes coloured by the diffuse graph.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "variants/noise_bitmaps/aa_fixture.h"
 
 namespace oxa {
@@ -30,29 +28,15 @@ TEST(Aa598cb4Transfer, AgreesWithSampleUnderBothGraphs) {
     flat.u_normal0MapEnable = false;
     flat.u_normal1MapEnable = false;
 
-    testhost::ScriptedShaderAPI api;
-    api.noise = [](const Vec4f& p) { return 0.5f + 0.05f * p.x; };
-    int compared = 0;
     bool tilted = false;
-    for (int i = 0; i < 400; ++i) {
-        ShadeState s = varianttest::variantState();
-        s.rayDir = varianttest::unit(0.3f, 0.2f, -1);
-        m.sample(&api, s);
-        if (s.scatterType == SCATTER_INVALID) continue;
-        ShadeState t = s;
-        m.transfer(&api, t);
-        const float tol = 1e-4f * std::max(1.0f, s.scatterBsdf.x);
-        EXPECT_NEAR(s.scatterBsdf.x, t.scatterBsdf.x, tol) << i;
-        EXPECT_NEAR(s.scatterBsdf.y, t.scatterBsdf.y, tol) << i;
-        EXPECT_NEAR(s.scatterBsdf.z, t.scatterBsdf.z, tol) << i;
-        EXPECT_EQ(s.scatterCos, t.scatterCos) << i;
-        ++compared;
-        // The normal graph did tilt the frame: without it the same direction scatters otherwise.
-        ShadeState u = s;
-        flat.transfer(&api, u);
-        tilted = tilted || u.scatterBsdf.x != t.scatterBsdf.x;
-    }
-    EXPECT_GT(compared, 200);
+    varianttest::expectTransferAgreesOffAxis(
+        m, [&](testhost::ScriptedShaderAPI& api, const ShadeState& s, const ShadeState& t) {
+            // The normal graph did tilt the frame: without it the same direction scatters
+            // otherwise.
+            ShadeState u = s;
+            flat.transfer(&api, u);
+            tilted = tilted || u.scatterBsdf.x != t.scatterBsdf.x;
+        });
     EXPECT_TRUE(tilted);
 }
 

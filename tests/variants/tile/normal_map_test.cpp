@@ -3,7 +3,6 @@
 // sample and transfer agreeing on the bumped frame with the wall on the diffuse colour.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "variants/tile/tile_fixture.h"
@@ -120,38 +119,12 @@ TEST(TileNormalMap, FreshNodeLeavesTheFrameUnbumped) {
     }
 }
 
-template <class M>
-void expectTransferAgrees(const M& m) {
-    testhost::ScriptedShaderAPI api;
-    api.noise = [](const Vec4f& p) { return 0.5f + 0.05f * p.x; };
-    int compared = 0;
-    for (int i = 0; i < 400; ++i) {
-        ShadeState s = variantState();
-        s.rayDir = unit(0.3f, 0.2f, -1);
-        m.sample(&api, s);
-        if (s.scatterType == SCATTER_INVALID) continue;
-        ShadeState t = s;
-        m.transfer(&api, t);
-        const float tol = 1e-4f * std::max(1.0f, s.scatterBsdf.x);
-        EXPECT_NEAR(s.scatterBsdf.x, t.scatterBsdf.x, tol) << i;
-        EXPECT_NEAR(s.scatterBsdf.y, t.scatterBsdf.y, tol) << i;
-        EXPECT_NEAR(s.scatterBsdf.z, t.scatterBsdf.z, tol) << i;
-        EXPECT_EQ(s.scatterCos, t.scatterCos) << i;
-        ++compared;
-    }
-    EXPECT_GT(compared, 200);
-}
-
 TEST(TileNormalMap, TransferAgreesWithSampleOnTheBumpedFrame) {
     testhost::Texture2D node = normalTexture();
     testhost::Texture2D brick = testhost::Texture2D::constant(Vec4f{0.7f, 0.4f, 0.3f, 1});
     testhost::Texture2D mortar = testhost::Texture2D::constant(Vec4f{0.5f, 0.5f, 0.5f, 1});
     vexa_quor_Mtl_Ward_f05db29e m;
-    m.u_diffuseColor = Vec3f{0.3f, 0.5f, 0.2f};
-    m.u_brdf00Reflectivity = 0.5f;
-    m.u_brdf90Reflectivity = 0.5f;
-    m.u_roughValue = 0.3f;
-    m.u_anisotropyValue = 0.5f;
+    sampleLobes(m);
     m.u_normal0MapEnable = true;
     m.u_normal1MapEnable = true;
     m.u_normal0Amount = 0.1f;
@@ -171,7 +144,7 @@ TEST(TileNormalMap, TransferAgreesWithSampleOnTheBumpedFrame) {
     m._ward_diffuse_color_Tile_mortarColor_UnifiedBitmap_texture = mortar.sampler();
     m._ward_diffuse_color_Tile_mortarColor_UnifiedBitmap_amount = 1.0f;
     m._ward_diffuse_color_Tile_mortarColor_UnifiedBitmap_gain = Vec3f{1, 1, 1};
-    expectTransferAgrees(m);
+    expectTransferAgreesOffAxis(m);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Shared set-up of the Ward tests: a request with the physically based vertex inputs, and the
-// material settings most tests start from.
+// The request the physically based materials' tests start from, and the small vector helpers
+// their expected values are written with.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,25 +7,36 @@
 #include <cmath>
 
 #include "testhost/StateBuilder.h"
-#include "ward/vexa_quor_Mtl_Ward.h"
 
 namespace oxa {
-namespace wardtest {
+namespace test {
 
-// makeState's front-facing hit, with tangent (1, 0, 0), bitangent (0, 1, 0) and uv (0.25, 0.75).
-inline ShadeState wardState() {
-    ShadeState s = testhost::makeState();
-    testhost::setPhysicalVertexInputs(s, Vec3f{0.0f, 1.0f, 0.0f}, Vec3f{1.0f, 0.0f, 0.0f},
-                                      Vec2f{0.25f, 0.75f});
-    return s;
-}
+// makeState's head-on, front-facing hit at the origin, with the physically based vertex inputs:
+// tangent (1, 0, 0), bitangent (0, 1, 0) and uv (0.25, 0.75), so that the frame is the world's
+// axes.
+ShadeState physicalState();
+
+// The same vertex inputs with the uv (u, v).
+void setPhysicalUv(ShadeState& s, float u, float v);
 
 inline Vec3f unit(float x, float y, float z) {
     const float l = std::sqrt(x * x + y * y + z * z);
     return Vec3f{x / l, y / l, z / l};
 }
 
+inline Vec3f neg(const Vec3f& v) { return Vec3f{-v.x, -v.y, -v.z}; }
+
 inline Vec3f v3(const Vec4f& v) { return Vec3f{v.x, v.y, v.z}; }
+
+inline Mat3f identity3() {
+    Mat3f m{};
+    m[0] = m[4] = m[8] = 1.0f;
+    return m;
+}
+
+inline bool finite(const Vec3f& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // A flat reflectivity curve: F = r at every angle (and K = 1 - r).
 template <class M>
@@ -34,7 +45,7 @@ void flatReflectivity(M& m, float r) {
     m.u_brdf90Reflectivity = r;
 }
 
-}  // namespace wardtest
+}  // namespace test
 }  // namespace oxa
 
 #define EXPECT_VEC3_EQ(a, b)         \
