@@ -89,7 +89,7 @@ TEST(GlassTerms, ZeroRoughnessAlongTheNormalGivesNumbers) {
 // infinite, while the light, behind the surface, has weight 0 through the terminator ramp. It
 // adds nothing: the colour is the one without it, not "not a number".
 TEST(GlassTerms, ZeroWeightLightWithAnInfiniteHighlightAddsNothing) {
-    ShadeState lit = glasstest::glassState();  // its frame is the world's
+    ShadeState lit = test::physicalState();  // its frame is the world's
     lit.rayDir = Vec3f{0.70710659f, 0.0f, -0.707106531f};
     const Vec3f d{0.707106531f, 0.0f, -0.707106471f};
     Frame frame;
