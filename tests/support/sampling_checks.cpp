@@ -52,5 +52,16 @@ Chi2Result cosineFit(long attempts, const std::function<bool(Vec3f& dir)>& drawO
         dirs, attempts, [invPi](double c, double) { return c * invPi; }, o);
 }
 
+void expectFit(const std::vector<Vec3f>& dirs, long attempts, const Density& density) {
+    const Chi2Result r = chi2UpperHemisphere(dirs, attempts, density);
+    EXPECT_GT(r.pValue, 0.001) << r.summary;
+}
+
+void expectMixtureFit(const std::vector<Vec3f>& dirs, long attempts, const Density& mixture,
+                      const Density& lobe) {
+    expectFit(dirs, attempts, mixture);
+    EXPECT_LT(chi2UpperHemisphere(dirs, attempts, lobe).pValue, 1e-6);
+}
+
 }  // namespace test
 }  // namespace oxa

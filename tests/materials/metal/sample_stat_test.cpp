@@ -10,7 +10,6 @@
 #include "support/chi2.h"
 #include "support/sampling_checks.h"
 #include "support/ward_density.h"
-#include "testhost/ScriptedShaderAPI.h"
 
 namespace oxa {
 namespace {
@@ -22,25 +21,17 @@ constexpr double kAlphaY = 0.24;  // anisotropy 0.6
 const Vec3f kIncident = test::unit(0.3f, 0.2f, -1.0f);
 
 // A world direction in the turned frame T = (cos a, sin a, 0), B = (-sin a, cos a, 0), N = z.
-void toLocal(const Vec3f& v, double out[3]) {
+Vec3f toLocal(const Vec3f& v) {
     const double c = std::cos(kAngle);
     const double s = std::sin(kAngle);
     const double x = static_cast<double>(v.x);
     const double y = static_cast<double>(v.y);
-    out[0] = c * x + s * y;
-    out[1] = -s * x + c * y;
-    out[2] = static_cast<double>(v.z);
+    return Vec3f{static_cast<float>(c * x + s * y), static_cast<float>(-s * x + c * y), v.z};
 }
 
-// The incident direction in the turned frame, and the Ward lobe's density there.
-Vec3f localIncident() {
-    double l[3];
-    toLocal(kIncident, l);
-    return Vec3f{static_cast<float>(l[0]), static_cast<float>(l[1]), static_cast<float>(l[2])};
-}
-
+// The Ward lobe's density about the incident direction in the turned frame.
 std::function<double(double, double)> wardDensity() {
-    return test::wardDensity(localIncident(), kAlphaX, kAlphaY);
+    return test::wardDensity(toLocal(kIncident), kAlphaX, kAlphaY);
 }
 
 vexa_quor_Mtl_Metal material(bool diffuse) {
@@ -52,51 +43,34 @@ vexa_quor_Mtl_Metal material(bool diffuse) {
     return m;
 }
 
+// The sampled directions in the turned frame.
 std::vector<Vec3f> draw(const vexa_quor_Mtl_Metal& m, bool specularOnly, long attempts,
                         int expectedType) {
-    testhost::ScriptedShaderAPI api;
-    std::vector<Vec3f> dirs;
-    for (long i = 0; i < attempts; ++i) {
-        ShadeState s = test::physicalState();
-        s.rayDir = kIncident;
-        if (specularOnly) {
-            s.reflectLobes[DIFFUSE] = false;
-            s.reflectLobes[GLOSSY] = false;
-        }
-        m.sample(&api, s);
-        api.clearLog();
-        if (s.scatterType == SCATTER_INVALID) continue;
-        EXPECT_EQ(s.scatterType, expectedType);
-        double l[3];
-        toLocal(s.scatterDir, l);
-        dirs.push_back(
-            Vec3f{static_cast<float>(l[0]), static_cast<float>(l[1]), static_cast<float>(l[2])});
+    ShadeState start = test::stateAlong(kIncident);
+    if (specularOnly) {
+        start.reflectLobes[DIFFUSE] = false;
+        start.reflectLobes[GLOSSY] = false;
     }
+    std::vector<Vec3f> dirs = test::sampledDirections(m, start, attempts, expectedType);
+    std::transform(dirs.begin(), dirs.end(), dirs.begin(), toLocal);
     return dirs;
 }
 
 TEST(MetalSampleStatistics, SpecularOnlyDirectionsFollowTheWardDensity) {
     const long n = 200000;
-    const auto dirs = draw(material(true), true, n, SCATTER_REFLECT_SPECULAR);
-    const test::Chi2Result r = test::chi2UpperHemisphere(dirs, n, wardDensity());
-    EXPECT_GT(r.pValue, 0.001) << r.summary;
+    test::expectFit(draw(material(true), true, n, SCATTER_REFLECT_SPECULAR), n, wardDensity());
 }
 
 TEST(MetalSampleStatistics, MixtureDirectionsFollowTheMixtureDensity) {
     const long n = 200000;
     const auto dirs = draw(material(true), false, n, SCATTER_REFLECT_GLOSSY);
-    const auto mixture = test::wardMixtureDensity(localIncident(), kAlphaX, kAlphaY, 0.5);
-    const test::Chi2Result r = test::chi2UpperHemisphere(dirs, n, mixture);
-    EXPECT_GT(r.pValue, 0.001) << r.summary;
-    // The glossy density alone does not fit the mixture.
-    EXPECT_LT(test::chi2UpperHemisphere(dirs, n, wardDensity()).pValue, 1e-6);
+    const auto mixture = test::wardMixtureDensity(toLocal(kIncident), kAlphaX, kAlphaY, 0.5);
+    test::expectMixtureFit(dirs, n, mixture, wardDensity());
 }
 
 TEST(MetalSampleStatistics, PureMetalMixtureIsTheWardDensity) {
     const long n = 100000;
-    const auto dirs = draw(material(false), false, n, SCATTER_REFLECT_GLOSSY);
-    const test::Chi2Result r = test::chi2UpperHemisphere(dirs, n, wardDensity());
-    EXPECT_GT(r.pValue, 0.001) << r.summary;
+    test::expectFit(draw(material(false), false, n, SCATTER_REFLECT_GLOSSY), n, wardDensity());
 }
 
 // At the default roughness 0 the Ward density of every diffuse direction away from the mirror
@@ -104,33 +78,14 @@ TEST(MetalSampleStatistics, PureMetalMixtureIsTheWardDensity) {
 TEST(MetalSampleStatistics, DiffuseMetalAtItsDefaultsKeepsItsAlbedo) {
     vexa_quor_Mtl_Metal m;
     m.u_diffuseColor = Vec3f{0.8f, 0.6f, 0.4f};  // reflectivity 0 by default: no specular lobe
-    testhost::ScriptedShaderAPI api;
-    const test::MeanWeight w = test::meanSampleWeight(64, [&](const Vec2f& u) {
-        api.randoms = {0.5f, u.x, u.y};
-        ShadeState s = test::physicalState();
-        s.rayDir = kIncident;
-        m.sample(&api, s);
-        api.clearLog();
-        return s;
-    });
-    test::expectAlbedo(w, 0.8, 0.6, 0.4);
+    test::expectSampledAlbedo(m, kIncident, {0.5f}, 0.8, 0.6, 0.4);
 }
 
 TEST(MetalSampleStatistics, CosineDrawsOfANarrowMixtureAreCosineDistributed) {
     vexa_quor_Mtl_Metal m = material(true);
     m.u_roughValue = 0.01f;
-    testhost::ScriptedShaderAPI api;
-    const test::Chi2Result r = test::cosineFit(100000, [&](Vec3f& dir) {
-        api.randoms = {0.0f};  // the cosine branch; its direction from the host's generator
-        ShadeState s = test::physicalState();
-        s.rayDir = kIncident;
-        m.sample(&api, s);
-        api.clearLog();
-        double l[3];
-        toLocal(s.scatterDir, l);
-        dir = Vec3f{static_cast<float>(l[0]), static_cast<float>(l[1]), static_cast<float>(l[2])};
-        return s.scatterType != SCATTER_INVALID;
-    });
+    // The cosine branch; its direction from the host's generator.
+    const test::Chi2Result r = test::cosinePicksFit(m, kIncident, {0.0f}, 100000, toLocal);
     EXPECT_GT(r.pValue, 0.001) << r.summary;
 }
 

@@ -16,7 +16,6 @@
 namespace oxa {
 namespace {
 
-using test::physicalState;
 using test::unit;
 
 const Vec3f kIncident = unit(0.3f, 0.2f, -1.0f);
@@ -47,8 +46,7 @@ Draws draw(const vexa_quor_Mtl_MetallicPaint& m, long attempts) {
     testhost::ScriptedShaderAPI api;
     Draws d;
     for (long i = 0; i < attempts; ++i) {
-        ShadeState s = physicalState();
-        s.rayDir = kIncident;
+        ShadeState s = test::stateAlong(kIncident);
         m.sample(&api, s);
         api.clearLog();
         if (s.scatterType == SCATTER_REFLECT_SPECULAR) {
@@ -65,17 +63,13 @@ Draws draw(const vexa_quor_Mtl_MetallicPaint& m, long attempts) {
 
 TEST(MetallicPaintSampleStatistics, WardPickAloneFollowsTheWardDensity) {
     const Draws d = draw(material(false), 200000);
-    const test::Chi2Result r = test::chi2UpperHemisphere(d.base, d.baseAttempts, wardDensity);
-    EXPECT_GT(r.pValue, 0.001) << r.summary;
+    test::expectFit(d.base, d.baseAttempts, wardDensity);
 }
 
 TEST(MetallicPaintSampleStatistics, MixtureFollowsTheStatedDensity) {
     const Draws d = draw(material(true), 200000);
     const auto mixture = test::wardMixtureDensity(kIncident, kAlpha, kAlpha, 0.5);
-    const test::Chi2Result r = test::chi2UpperHemisphere(d.base, d.baseAttempts, mixture);
-    EXPECT_GT(r.pValue, 0.001) << r.summary;
-    // The Ward density alone does not fit.
-    EXPECT_LT(test::chi2UpperHemisphere(d.base, d.baseAttempts, wardDensity).pValue, 1e-6);
+    test::expectMixtureFit(d.base, d.baseAttempts, mixture, wardDensity);
 }
 
 TEST(MetallicPaintSampleStatistics, MirrorShareIsTheTopCoatReflectivity) {
@@ -94,31 +88,15 @@ TEST(MetallicPaintSampleStatistics, DiffuseBaseAtTheDefaultRoughnessKeepsItsAlbe
     m.u_baseColor = Vec4f{0.8f, 0.6f, 0.4f, 1.0f};
     m.u_base00Reflectivity = 0.0f;  // F = 0: D is the base colour (no top coat), W = 0
     m.u_base90Reflectivity = 0.0f;
-    testhost::ScriptedShaderAPI api;
-    const test::MeanWeight w = test::meanSampleWeight(64, [&](const Vec2f& u) {
-        api.randoms = {0.999f, 0.5f, u.x, u.y};  // past the mirror, then the cosine pick
-        ShadeState s = physicalState();
-        s.rayDir = kIncident;
-        m.sample(&api, s);
-        api.clearLog();
-        return s;
-    });
-    test::expectAlbedo(w, 0.8, 0.6, 0.4);
+    // Past the mirror, then the cosine pick.
+    test::expectSampledAlbedo(m, kIncident, {0.999f, 0.5f}, 0.8, 0.6, 0.4);
 }
 
 TEST(MetallicPaintSampleStatistics, CosinePicksOfANarrowMixtureAreCosineDistributed) {
     vexa_quor_Mtl_MetallicPaint m = material(true);
     m.u_baseRoughValue = 0.01f;
-    testhost::ScriptedShaderAPI api;
-    const test::Chi2Result r = test::cosineFit(100000, [&](Vec3f& dir) {
-        api.randoms = {0.999f, 0.0f};  // past the mirror, then the cosine pick
-        ShadeState s = physicalState();
-        s.rayDir = kIncident;
-        m.sample(&api, s);
-        api.clearLog();
-        dir = s.scatterDir;
-        return s.scatterType != SCATTER_INVALID;
-    });
+    // Past the mirror, then the cosine pick.
+    const test::Chi2Result r = test::cosinePicksFit(m, kIncident, {0.999f, 0.0f}, 100000);
     EXPECT_GT(r.pValue, 0.001) << r.summary;
 }
 
