@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "support/material_rows.h"
 #include "support/shader_fixture.h"
 
 namespace oxa {
@@ -15,10 +16,6 @@ using namespace kinds;
 
 // The rows that several of the tables share, each in its order.
 // clang-format off
-const std::vector<ParamRow> kClippingRows = {
-    {"u_globalClippingMap", S1, {}},
-    {"u_globalClippingMapEnable", B, {0}},
-};
 const std::vector<ParamRow> kDiffuseMapRows = {
     {"diffuse_map", S2, {}},
     {"diffuse_map_transform", M4, {}},
@@ -32,7 +29,7 @@ const std::vector<ParamRow> kUvClipRows = {
 };
 
 const std::vector<ParamRow> kBasicMaterialRows = joinedRows({
-    kClippingRows,
+    clippingRows(),
     {{"diffuse", V3, {1, 1, 1}}},
     kDiffuseMapRows,
     {
@@ -62,11 +59,11 @@ const std::vector<ParamRow> kPhongReflectiveRows = joinedRows({
         {"reflection", V3, {1, 1, 1}},
         {"shininess", F, {32}},
     },
-    kClippingRows,
+    clippingRows(),
 });
 
 const std::vector<ParamRow> kSolidEffectRows = joinedRows({
-    kClippingRows,
+    clippingRows(),
     {{"diffuse", V3, {1, 1, 1}}},
     kDiffuseMapRows,
     {{"opacity", F, {1}}},
@@ -75,7 +72,7 @@ const std::vector<ParamRow> kSolidEffectRows = joinedRows({
 });
 
 const std::vector<ParamRow> kVertexColorEffectRows = joinedRows({
-    kClippingRows,
+    clippingRows(),
     kDiffuseMapRows,
     {{"opacity", F, {1}}},
     kUvClipRows,

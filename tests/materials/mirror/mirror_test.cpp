@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "materials/vexa_quor_Mtl_Mirror.h"
+#include "support/material_rows.h"
 #include "support/request_fixture.h"
 #include "support/shader_fixture.h"
 #include "testhost/RecordingManager.h"
@@ -24,11 +25,9 @@ using testhost::ScriptedShaderAPI;
 // Mask, layout, copy and the entry points are the contract suite's, over every class.
 TEST(MirrorRegistration, ParametersInTableOrderWithTheirDefaults) {
     test::expectParameterTable("vexa_quor_Mtl_Mirror",
-                               {{"u_globalClippingMap", ParamKind::Sampler1D, {}},
-                                {"u_globalClippingMapEnable", ParamKind::Bool, {0}},
-                                {"u_tintColor", ParamKind::Vec3f, {0, 0, 0}},
-                                {"u_commonTintEnable", ParamKind::Bool, {0}},
-                                {"u_commonTintColor", ParamKind::Vec4f, {1, 1, 1, 1}}});
+                               test::joinedRows({test::clippingRows(),
+                                                 {{"u_tintColor", ParamKind::Vec3f, {0, 0, 0}}},
+                                                 test::commonTintRows()}));
 }
 
 TEST(MirrorShade, DefaultTintStillTracesWithImportanceZero) {
