@@ -14,5 +14,12 @@ void setPhysicalUv(ShadeState& s, float u, float v) {
                                       Vec2f{u, v});
 }
 
+ShadeState zeroIndexBeyond(bool entering) {
+    ShadeState s = physicalState();
+    s.entering = entering;
+    if (!entering) s.iorTransmitted = 0.0f;
+    return s;
+}
+
 }  // namespace test
 }  // namespace oxa

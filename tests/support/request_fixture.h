@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "testhost/ScriptedShaderAPI.h"
 #include "testhost/StateBuilder.h"
 
 namespace oxa {
@@ -18,6 +19,21 @@ ShadeState physicalState();
 
 // The same vertex inputs with the uv (u, v).
 void setPhysicalUv(ShadeState& s, float u, float v);
+
+// physicalState() for a ray `entering` or leaving, with an index of 0 beyond the surface when it
+// leaves (the host's iorTransmitted). An entering ray meets the material's own index, which the
+// caller sets to 0.
+ShadeState zeroIndexBeyond(bool entering);
+
+// Expects `m.shade` of `s` to ask the host nothing with an argument that is not a number, and to
+// give a red that is a number.
+template <class Material>
+void expectShadeAsksNoNaN(const Material& m, ShadeState s) {
+    testhost::ScriptedShaderAPI api;
+    m.shade(&api, s);
+    EXPECT_TRUE(api.opsWithNanArguments().empty());
+    EXPECT_TRUE(std::isfinite(s.shadeResult.x));
+}
 
 inline Vec3f unit(float x, float y, float z) {
     const float l = std::sqrt(x * x + y * y + z * z);

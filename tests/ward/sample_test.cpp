@@ -182,13 +182,8 @@ TEST(WardSample, IndexOfZeroHeadOnIsTotalInternalReflection) {
     for (bool entering : {true, false}) {
         SCOPED_TRACE(entering ? "entering" : "leaving");
         vexa_quor_Mtl_Ward m = glassy();
-        ShadeState s = physicalState();
-        s.entering = entering;
-        if (entering) {
-            m.u_ior = 0.0f;
-        } else {
-            s.iorTransmitted = 0.0f;
-        }
+        if (entering) m.u_ior = 0.0f;
+        ShadeState s = test::zeroIndexBeyond(entering);
         s.reflectLobes[SPECULAR] = false;  // refraction only: no random number for the choice
         ScriptedShaderAPI api;
         m.sample(&api, s);
@@ -196,13 +191,7 @@ TEST(WardSample, IndexOfZeroHeadOnIsTotalInternalReflection) {
         EXPECT_VEC3_EQ(s.scatterDir, (Vec3f{0.0f, 0.0f, 1.0f}));
 
         // shade traces no refraction along a direction that is not a number.
-        ScriptedShaderAPI shadeApi;
-        ShadeState t = physicalState();
-        t.entering = entering;
-        if (!entering) t.iorTransmitted = 0.0f;
-        m.shade(&shadeApi, t);
-        EXPECT_TRUE(shadeApi.opsWithNanArguments().empty());
-        EXPECT_TRUE(std::isfinite(t.shadeResult.x));
+        test::expectShadeAsksNoNaN(m, test::zeroIndexBeyond(entering));
     }
 }
 

@@ -233,13 +233,8 @@ TEST(DielectricSample, IndexOfZeroHeadOnIsTotalInternalReflection) {
     for (bool entering : {true, false}) {
         SCOPED_TRACE(entering ? "entering" : "leaving");
         vexa_quor_Mtl_Dielectric m;
-        ShadeState s = physicalState();
-        s.entering = entering;
-        if (entering) {
-            m.u_ior = 0.0f;
-        } else {
-            s.iorTransmitted = 0.0f;
-        }
+        if (entering) m.u_ior = 0.0f;
+        ShadeState s = test::zeroIndexBeyond(entering);
         // Both specular lobes allowed and a number above F: the refraction is chosen, and turns
         // into the mirror.
         ScriptedShaderAPI api;
@@ -248,22 +243,14 @@ TEST(DielectricSample, IndexOfZeroHeadOnIsTotalInternalReflection) {
         EXPECT_EQ(s.scatterType, SCATTER_REFLECT_SPECULAR);
         EXPECT_TRUE(std::isfinite(s.scatterDir.x) && std::isfinite(s.scatterDir.z));
         // Refraction alone: nothing can be produced.
-        ShadeState r = physicalState();
-        r.entering = entering;
-        if (!entering) r.iorTransmitted = 0.0f;
+        ShadeState r = test::zeroIndexBeyond(entering);
         glasstest::noLobes(r);
         r.transmitLobes[SPECULAR] = true;
         m.sample(&api, r);
         EXPECT_EQ(r.scatterType, SCATTER_INVALID);
 
         // shade traces nothing along a direction that is not a number.
-        ScriptedShaderAPI shadeApi;
-        ShadeState t = physicalState();
-        t.entering = entering;
-        if (!entering) t.iorTransmitted = 0.0f;
-        m.shade(&shadeApi, t);
-        EXPECT_TRUE(shadeApi.opsWithNanArguments().empty());
-        EXPECT_TRUE(std::isfinite(t.shadeResult.x));
+        test::expectShadeAsksNoNaN(m, test::zeroIndexBeyond(entering));
     }
 }
 

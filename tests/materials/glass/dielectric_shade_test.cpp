@@ -95,22 +95,39 @@ TEST(DielectricShade, GrazingViewReflectsEverything) {
     EXPECT_EQ(api.callsOf("traceGlossyRefraction").size(), 0u);
 }
 
-TEST(DielectricShade, LeavingRayIsAbsorbedAlongItsPath) {
+// A glass absorbing red with the coefficient 1, and a ray leaving it into air. Over a path of
+// length 0.5 the traced refraction's red 0.3 keeps 10^-0.5 = 0.3162278 of itself; green is not
+// absorbed.
+vexa_quor_Mtl_Dielectric absorbingRed() {
     vexa_quor_Mtl_Dielectric m;
     m.u_falloffEnable = true;
     m.u_absorptionCoef = Vec3f{1.0f, 0.0f, 0.0f};
-    ScriptedShaderAPI api;
-    tracesAnswer(api);
+    return m;
+}
+
+ShadeState leavingIntoAir() {
     ShadeState s = physicalState();
     s.entering = false;
     s.iorTransmitted = 1.0f;
+    return s;
+}
+
+void expectRedAbsorbedOverHalfAUnit(const MaterialColors& c) {
+    EXPECT_NEAR(c.transmissionColor.x, 0.3 * 0.3162278, 1e-7);
+    EXPECT_EQ(c.transmissionColor.y, 0.5f);
+}
+
+TEST(DielectricShade, LeavingRayIsAbsorbedAlongItsPath) {
+    vexa_quor_Mtl_Dielectric m = absorbingRed();
+    ScriptedShaderAPI api;
+    tracesAnswer(api);
+    ShadeState s = leavingIntoAir();
     s.rayOrigin = Vec3f{0.0f, 0.0f, 0.5f};
     const MaterialColors c = colors(m, api, s);
     EXPECT_EQ(api.ops(), (Ops{"getLightSamples", "traceGlossyRefraction"}));
     test::expectVec(c.reflectionWeight, Vec3f{0, 0, 0}, "reflectionWeight");
     test::expectVec(c.transmissionWeight, Vec3f{1, 1, 1}, "transmissionWeight");
-    EXPECT_NEAR(c.transmissionColor.x, 0.3 * 0.3162278, 1e-7);
-    EXPECT_EQ(c.transmissionColor.y, 0.5f);
+    expectRedAbsorbedOverHalfAUnit(c);
     EXPECT_EQ(c.transmissionColor.z, 0.7f);
     // Without the switch nothing is absorbed.
     m.u_falloffEnable = false;
@@ -118,14 +135,10 @@ TEST(DielectricShade, LeavingRayIsAbsorbedAlongItsPath) {
 }
 
 TEST(DielectricShade, TotalInternalReflectionIsTracedAsTheRefraction) {
-    vexa_quor_Mtl_Dielectric m;
-    m.u_falloffEnable = true;
-    m.u_absorptionCoef = Vec3f{1.0f, 0.0f, 0.0f};
+    vexa_quor_Mtl_Dielectric m = absorbingRed();
     ScriptedShaderAPI api;
     tracesAnswer(api);
-    ShadeState s = physicalState();
-    s.entering = false;
-    s.iorTransmitted = 1.0f;
+    ShadeState s = leavingIntoAir();
     s.rayDir = Vec3f{0.8f, 0.0f, -0.6f};  // past the critical angle of 1.52 to 1
     s.rayOrigin = Vec3f{-0.4f, 0.0f, 0.3f};
     const MaterialColors c = colors(m, api, s);
@@ -134,8 +147,7 @@ TEST(DielectricShade, TotalInternalReflectionIsTracedAsTheRefraction) {
     EXPECT_NEAR(calls[0].args[3], 0.8f, 1e-6f);
     EXPECT_NEAR(calls[0].args[5], 0.6f, 1e-6f);
     EXPECT_EQ(calls[0].args[7], 1.0f);
-    EXPECT_NEAR(c.transmissionColor.x, 0.3 * 0.3162278, 1e-7);
-    EXPECT_EQ(c.transmissionColor.y, 0.5f);
+    expectRedAbsorbedOverHalfAUnit(c);
 }
 
 TEST(DielectricShade, EnteringFromADenserMediumPastTheCriticalAngleTracesNothing) {

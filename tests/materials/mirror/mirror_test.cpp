@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "materials/vexa_quor_Mtl_Mirror.h"
+#include "support/material_checks.h"
 #include "support/material_rows.h"
 #include "support/request_fixture.h"
 #include "support/shader_fixture.h"
@@ -167,14 +168,8 @@ TEST(MirrorSample, ExactlyGrazingIsInvalid) {
     // else. Just off grazing it is the mirror with a large finite value.
     vexa_quor_Mtl_Mirror m;
     ScriptedShaderAPI api;
-    for (const Vec3f I : {Vec3f{1.0f, 0.0f, 0.0f}, Vec3f{-0.6f, 0.8f, 0.0f}}) {
-        ShadeState s = physicalState();
-        s.rayDir = I;
-        const ShadeState before = s;
-        m.sample(&api, s);
-        EXPECT_EQ(s.scatterType, SCATTER_INVALID);
-        EXPECT_TRUE(testhost::changedOutside(before, s, {"scatterType"}).empty());
-    }
+    for (const Vec3f I : {Vec3f{1.0f, 0.0f, 0.0f}, Vec3f{-0.6f, 0.8f, 0.0f}})
+        test::expectInvalidSample(m, api, I);
     ShadeState s = physicalState();
     s.rayDir = unit(1.0f, 0.0f, -1e-6f);
     m.sample(&api, s);
@@ -199,22 +194,9 @@ TEST(MirrorTransferAndTransmission, LeaveThePresetsAlone) {
 
 TEST(MirrorClipping, EveryMethodStopsAtADiscardingPlane) {
     // The plane z = -1 with the point on its negative side: x·0 + y·0 + z·1 > -(-1) fails.
-    testhost::ClipPlaneTexture planes({Vec4f{0, 0, 1, -1}});
     vexa_quor_Mtl_Mirror m;
-    m.u_globalClippingMap = planes.sampler();
-    m.u_globalClippingMapEnable = true;
     m.u_tintColor = Vec3f{1, 1, 1};
-    ScriptedShaderAPI api;
-    using Method = void (vexa_quor_Mtl_Mirror::*)(IShaderAPI*, ShadeState&) const;
-    for (Method f : {&vexa_quor_Mtl_Mirror::shade, &vexa_quor_Mtl_Mirror::sample,
-                     &vexa_quor_Mtl_Mirror::transfer, &vexa_quor_Mtl_Mirror::transmission}) {
-        ShadeState s = physicalState();
-        const ShadeState before = s;
-        (m.*f)(&api, s);
-        EXPECT_TRUE(s.discarded);
-        EXPECT_TRUE(testhost::changedOutside(before, s, {"discarded"}).empty());
-    }
-    EXPECT_TRUE(api.log.empty());
+    test::expectEveryMethodClipped(m);
 }
 
 }  // namespace

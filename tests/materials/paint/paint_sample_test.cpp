@@ -8,6 +8,7 @@
 
 #include "library/ward_brdf.h"
 #include "materials/vexa_quor_Mtl_MetallicPaint.h"
+#include "support/material_checks.h"
 #include "support/request_fixture.h"
 #include "support/shader_fixture.h"
 #include "support/ward_density.h"
@@ -34,14 +35,8 @@ float topcoatFresnel(float cosIncident) {
 TEST(MetallicPaintSample, IncidentNotEnteringTheBaseFrameIsInvalid) {
     Paint m;
     ScriptedShaderAPI api;
-    for (const Vec3f dir : {Vec3f{0, 0.6f, 0.8f}, Vec3f{1, 0, 0}, Vec3f{NAN, 0, -1}}) {
-        ShadeState s = physicalState();
-        s.rayDir = dir;
-        const ShadeState before = s;
-        m.sample(&api, s);
-        EXPECT_EQ(s.scatterType, SCATTER_INVALID);
-        EXPECT_TRUE(testhost::changedOutside(before, s, {"scatterType"}).empty());
-    }
+    for (const Vec3f dir : {Vec3f{0, 0.6f, 0.8f}, Vec3f{1, 0, 0}, Vec3f{NAN, 0, -1}})
+        test::expectInvalidSample(m, api, dir);
     EXPECT_TRUE(api.log.empty());
 }
 

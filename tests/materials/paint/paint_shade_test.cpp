@@ -11,6 +11,7 @@
 #include "library/material_colors.h"
 #include "materials/vexa_quor_Mtl_MetallicPaint.h"
 #include "support/float_order.h"
+#include "support/material_checks.h"
 #include "support/request_fixture.h"
 #include "support/shader_fixture.h"
 #include "testhost/ScriptedShaderAPI.h"
@@ -373,20 +374,7 @@ TEST(MetallicPaintShade, BaseMapReplacesTheBaseColour) {
 }
 
 TEST(MetallicPaintShade, ClippingDiscardsBeforeAnyHostCall) {
-    testhost::ClipPlaneTexture planes({Vec4f{0, 0, 1, -1}});
-    Paint m;
-    m.u_globalClippingMap = planes.sampler();
-    m.u_globalClippingMapEnable = true;
-    ScriptedShaderAPI api;
-    using Method = void (Paint::*)(IShaderAPI*, ShadeState&) const;
-    for (Method f : {&Paint::shade, &Paint::sample, &Paint::transfer, &Paint::transmission}) {
-        ShadeState s = physicalState();
-        const ShadeState before = s;
-        (m.*f)(&api, s);
-        EXPECT_TRUE(s.discarded);
-        EXPECT_TRUE(testhost::changedOutside(before, s, {"discarded"}).empty());
-    }
-    EXPECT_TRUE(api.log.empty());
+    test::expectEveryMethodClipped(Paint{});
 }
 
 // ---- Frames ---------------------------------------------------------------------------------
