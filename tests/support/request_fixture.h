@@ -61,6 +61,15 @@ void flatReflectivity(M& m, float r) {
     m.u_brdf90Reflectivity = r;
 }
 
+// The reflectivity curve of power 5 from r0 at normal incidence to 1 at grazing:
+// F = r0 + (1 - r0) x^5 with x = 1 - cos.
+template <class M>
+void fifthPowerReflectivity(M& m, float r0) {
+    m.u_brdfCurvePower = 5.0f;
+    m.u_brdf00Reflectivity = r0;
+    m.u_brdf90Reflectivity = 1.0f;
+}
+
 }  // namespace test
 }  // namespace oxa
 

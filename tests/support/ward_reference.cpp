@@ -24,6 +24,17 @@ float lobeFactor(float IzLz, float n, WardGrouping g) {
 
 bool grazing(float x) { return x > -0.0001f && x < 0.0001f; }
 
+// A squared cosine above 1 is 1 with a squared sine of 0; otherwise the squared sine is 1 less
+// the squared cosine.
+void clampSquares(float& cos2, float& sin2) {
+    if (cos2 > 1.0f) {
+        cos2 = 1.0f;
+        sin2 = 0.0f;
+    } else {
+        sin2 = 1.0f - cos2;
+    }
+}
+
 }  // namespace
 
 Vec3f wardLobe(const Vec3f& I, const Vec3f& L, const Vec3f& diffuse, const Vec3f& specular,
@@ -57,12 +68,7 @@ WardDraw wardDraw(const Vec3f& I, const Vec3f& diffuse, const Vec3f& specular, f
     const float t = g == WardGrouping::SlopeSplit ? (s / c) * (ay / ax) : (s * ay) / (ax * c);
     float cos2Phi = 1.0f / (1.0f + t * t);
     float sin2Phi;
-    if (cos2Phi > 1.0f) {
-        cos2Phi = 1.0f;
-        sin2Phi = 0.0f;
-    } else {
-        sin2Phi = 1.0f - cos2Phi;
-    }
+    clampSquares(cos2Phi, sin2Phi);
     float cosPhi = std::sqrt(cos2Phi);
     if (c < 0.0f) cosPhi = -cosPhi;
     float sinPhi = std::sqrt(sin2Phi);
@@ -75,12 +81,7 @@ WardDraw wardDraw(const Vec3f& I, const Vec3f& diffuse, const Vec3f& specular, f
     const float de = g == WardGrouping::ExponentDivide ? e / d : (1.0f / d) * e;
     float cos2Theta = 1.0f / (1.0f - de);
     float sin2Theta;
-    if (cos2Theta > 1.0f) {
-        cos2Theta = 1.0f;
-        sin2Theta = 0.0f;
-    } else {
-        sin2Theta = 1.0f - cos2Theta;
-    }
+    clampSquares(cos2Theta, sin2Theta);
     const float cosTheta = std::sqrt(cos2Theta);
     const float sinTheta = std::sqrt(sin2Theta);
     const Vec3f h{cosPhi * sinTheta, sinPhi * sinTheta, cosTheta};

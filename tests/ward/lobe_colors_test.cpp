@@ -43,9 +43,7 @@ TEST(WardLobeColors, DefaultsReflectEverythingAtEveryAngle) {
 
 TEST(WardLobeColors, ReflectivityCurveBetweenNormalAndGrazing) {
     vexa_quor_Mtl_Ward m;
-    m.u_brdfCurvePower = 5.0f;
-    m.u_brdf00Reflectivity = 0.04f;
-    m.u_brdf90Reflectivity = 1.0f;
+    test::fifthPowerReflectivity(m, 0.04f);
     m.u_diffuseColor = Vec3f{0.5f, 0.5f, 0.5f};
     m.u_specularColor = Vec3f{1.0f, 0.5f, 0.25f};
     const Lobes normal = lobes(m, true, false, 1.0f);

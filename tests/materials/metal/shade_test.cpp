@@ -34,9 +34,7 @@ Split split(const vexa_quor_Mtl_Metal& m, Vec3f localIncident, float p, Vec3f S0
 
 TEST(MetalLobeSplit, ReflectivityCurveAndBackFacing) {
     vexa_quor_Mtl_Metal m;
-    m.u_brdfCurvePower = 5.0f;
-    m.u_brdf00Reflectivity = 0.04f;
-    m.u_brdf90Reflectivity = 1.0f;
+    test::fifthPowerReflectivity(m, 0.04f);
     m.u_diffuseColor = Vec3f{0.5f, 0.25f, 1.0f};
     const Vec3f S0{0.2f, 0.4f, 0.6f};
 
@@ -86,9 +84,7 @@ TEST(MetalLobeSplit, ReflectModesMoveTheLuminanceIntoTheDiffuseFactor) {
 TEST(MetalLobeSplit, PatinaBlendsColourAndNormalReflectivity) {
     vexa_quor_Mtl_Metal m;
     m.u_patinaEnable = true;
-    m.u_brdfCurvePower = 5.0f;  // at normal incidence F = r0
-    m.u_brdf00Reflectivity = 0.2f;
-    m.u_brdf90Reflectivity = 1.0f;
+    test::fifthPowerReflectivity(m, 0.2f);  // at normal incidence F = r0
     m.u_patinaBrdf00Reflectivity = 1.0f;
     m.u_diffuseColor = Vec3f{0.5f, 0.5f, 0.5f};
     m.u_patinaColor = Vec3f{1.0f, 0.0f, 2.0f};

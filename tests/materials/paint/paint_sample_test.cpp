@@ -8,6 +8,7 @@
 
 #include "library/ward_brdf.h"
 #include "materials/vexa_quor_Mtl_MetallicPaint.h"
+#include "paint_fixture.h"
 #include "support/material_checks.h"
 #include "support/request_fixture.h"
 #include "support/shader_fixture.h"
@@ -204,12 +205,8 @@ TEST(MetallicPaintSample, MixtureDensityAndTransferAgree) {
 
 TEST(MetallicPaintSample, BumpedSampleDirectionIsNotNormalised) {
     Paint m;
-    m.u_finish = 1;
-    m.u_finishPeelamount = 2.0f;
     ScriptedShaderAPI api;
-    int calls = 0;
-    const float raw[4] = {0.0f, 0.3f, -0.2f, 0.1f};
-    api.noise = [&](const Vec4f&) { return raw[calls++ % 4]; };
+    painttest::orangePeel(m, api, 2.0f, {0.0f, 0.3f, -0.2f, 0.1f});
     api.randoms = {1.0f, 0.5f, 0.5f, 0.5f};
     ShadeState s = physicalState();
     m.sample(&api, s);

@@ -3,6 +3,7 @@
 // the indirect light.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "library/material_colors.h"
 #include "materials/vexa_quor_Mtl_MetallicPaint.h"
+#include "paint_fixture.h"
 #include "support/float_order.h"
 #include "support/material_checks.h"
 #include "support/request_fixture.h"
@@ -455,7 +457,7 @@ float softClamp(float v) {
 
 TEST(MetallicPaintFrame, OrangePeelTiltsTheTopCoatOnly) {
     struct Case {
-        float raw[4];  // the host's four noise answers, in [-1, 1] and beyond
+        std::array<float, 4> raw;  // the host's four noise answers, in [-1, 1] and beyond
     };
     const Case cases[] = {
         {{0.0f, 0.95f, -0.95f, 0.2f}},  // both eased ends
@@ -464,11 +466,8 @@ TEST(MetallicPaintFrame, OrangePeelTiltsTheTopCoatOnly) {
     };
     for (const Case& k : cases) {
         Paint m;
-        m.u_finish = 1;
-        m.u_finishPeelamount = 0.75f;
         ScriptedShaderAPI api;
-        int calls = 0;
-        api.noise = [&](const Vec4f&) { return k.raw[calls++ % 4]; };
+        painttest::orangePeel(m, api, 0.75f, k.raw);
         ShadeState s = physicalState();
         const Vec3f P{1.0f, -2.0f, 0.5f};
         const Vec3f N = unit(0.0f, 0.6f, 0.8f);
@@ -517,12 +516,8 @@ TEST(MetallicPaintFrame, OrangePeelTiltsTheTopCoatOnly) {
 
 TEST(MetallicPaintFrame, ShadeUsesTheBumpedNormalForLightsAndReflection) {
     Paint m;
-    m.u_finish = 1;
-    m.u_finishPeelamount = 1.0f;
     ScriptedShaderAPI api;
-    int calls = 0;
-    const float raw[4] = {0.0f, 0.2f, -0.1f, 0.0f};
-    api.noise = [&](const Vec4f&) { return raw[calls++ % 4]; };
+    painttest::orangePeel(m, api, 1.0f, {0.0f, 0.2f, -0.1f, 0.0f});
     ShadeState s = physicalState();
     m.shade(&api, s);
     EXPECT_EQ(api.ops(), (Ops{"getNoise4", "getNoise4", "getNoise4", "getNoise4", "getLightSamples",
