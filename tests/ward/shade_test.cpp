@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/request_fixture.h"
+#include "support/shader_fixture.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/Textures.h"
 #include "ward/vexa_quor_Mtl_Ward.h"
@@ -101,8 +102,7 @@ TEST(WardShade, HostCallOrderForALeavingRay) {
     EXPECT_EQ(api.ops(), (Ops{"getLightSamples", "getLightSamples", "traceGlossyRefraction",
                               "getAmbientLight", "getIndirectDiffuse", "getOcclusion",
                               "getAmbientLight", "getIndirectDiffuse", "getOcclusion"}));
-    EXPECT_VEC3_EQ(v3(c.reflectionColor), (Vec3f{0, 0, 0}));
-    EXPECT_EQ(c.reflectionColor.w, 1.0f);
+    test::expectVec(c.reflectionColor, Vec4f{0, 0, 0, 1}, "reflectionColor");
     EXPECT_VEC3_EQ(c.reflectionWeight, (Vec3f{0, 0, 0}));
 }
 
@@ -188,8 +188,7 @@ TEST(WardShade, TracedReflectionIsBentOffTheGeometricSurface) {
     EXPECT_NEAR(t[0].args[5], 0.05f, 1e-5f);
     EXPECT_EQ(t[0].args[6], 0.3f);
     EXPECT_EQ(t[0].args[7], 0.5f);  // importance: the largest specular component
-    EXPECT_VEC3_EQ(v3(c.reflectionColor), (Vec3f{0.25f, 0.125f, 0.0625f}));
-    EXPECT_EQ(c.reflectionColor.w, 1.0f);
+    test::expectVec(c.reflectionColor, Vec4f{0.25f, 0.125f, 0.0625f, 1}, "reflectionColor");
 
     // Head on, nothing to bend.
     ScriptedShaderAPI straight;
@@ -286,8 +285,7 @@ TEST(WardShade, DecalOutsideShowsOnlyWhatIsBehind) {
     EXPECT_EQ(api.ops(), (Ops{"traceTransmission"}));
     EXPECT_EQ(api.log[0].args[6], 1.0f);
     expectPresetsBut(c, {"transmissionColor", "transmissionWeight"});
-    EXPECT_VEC3_EQ(v3(c.transmissionColor), (Vec3f{0.2f, 0.4f, 0.6f}));
-    EXPECT_EQ(c.transmissionColor.w, 1.0f);
+    test::expectVec(c.transmissionColor, Vec4f{0.2f, 0.4f, 0.6f, 1}, "transmissionColor");
     EXPECT_VEC3_EQ(c.transmissionWeight, (Vec3f{1, 1, 1}));
 
     m.shade(&api, s);
@@ -336,9 +334,9 @@ TEST(WardShade, CutOutBlendsWithWhatIsBehind) {
     EXPECT_EQ(b.log[0].args[6], 0.75f);
     EXPECT_VEC3_EQ(v3(cb.directDiffuse), (Vec3f{0.125f, 0.125f, 0.125f}));
     EXPECT_VEC3_EQ(v3(cb.selfIllumination), (Vec3f{0.05f, 0.05f, 0.05f}));
-    EXPECT_VEC3_EQ(v3(cb.transmissionColor),
-                   (Vec3f{0.75f * 0.8f + 0.25f * 0.0f, 0.75f * 0.4f, 0.75f * 0.2f}));
-    EXPECT_EQ(cb.transmissionColor.w, 1.0f);
+    test::expectVec(cb.transmissionColor,
+                    Vec4f{0.75f * 0.8f + 0.25f * 0.0f, 0.75f * 0.4f, 0.75f * 0.2f, 1},
+                    "transmissionColor");
     EXPECT_VEC3_EQ(cb.directDiffuseWeight, (Vec3f{0.5f, 0.5f, 0.5f}));  // weights unscaled
 
     // Transparent: 0.75 of the pass-through plus 0.25 of the traced refraction.
@@ -360,8 +358,7 @@ TEST(WardShade, CutOutBlendsWithWhatIsBehind) {
         const MaterialColors cz = colors(m, z, physicalState());
         EXPECT_EQ(z.ops(), (Ops{"traceTransmission"}));
         expectPresetsBut(cz, {"transmissionColor", "transmissionWeight"});
-        EXPECT_VEC3_EQ(v3(cz.transmissionColor), (Vec3f{0.8f, 0.4f, 0.2f}));
-        EXPECT_EQ(cz.transmissionColor.w, 1.0f);
+        test::expectVec(cz.transmissionColor, Vec4f{0.8f, 0.4f, 0.2f, 1}, "transmissionColor");
         EXPECT_VEC3_EQ(cz.transmissionWeight, (Vec3f{1, 1, 1}));
     }
 }
