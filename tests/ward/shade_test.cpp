@@ -59,14 +59,21 @@ void expectPresetsBut(const MaterialColors& c, const std::vector<std::string>& w
     same4(c.selfIllumination, "selfIllumination");
 }
 
-// A material that uses every kind of host call.
-vexa_quor_Mtl_Ward busyMaterial(testhost::Texture2D& cutout) {
+// A Ward of the diffuse colour and the flat reflectivity r, half transparent and half
+// translucent.
+vexa_quor_Mtl_Ward halfTranslucent(const Vec3f& diffuse, float r) {
     vexa_quor_Mtl_Ward m;
-    m.u_diffuseColor = Vec3f{0.5f, 0.5f, 0.5f};
-    flatReflectivity(m, 0.25f);
+    m.u_diffuseColor = diffuse;
+    flatReflectivity(m, r);
     m.u_transparency = true;
     m.u_transparencyValue = 0.5f;
     m.u_translucencyValue = 0.5f;
+    return m;
+}
+
+// A material that uses every kind of host call.
+vexa_quor_Mtl_Ward busyMaterial(testhost::Texture2D& cutout) {
+    vexa_quor_Mtl_Ward m = halfTranslucent(Vec3f{0.5f, 0.5f, 0.5f}, 0.25f);
     m.u_cutoutMapEnable = true;
     m.u_cutoutMap = cutout.sampler();
     return m;
@@ -364,12 +371,7 @@ TEST(WardShade, CutOutBlendsWithWhatIsBehind) {
 }
 
 TEST(WardShade, TranslucencyOnlyForRaysThatAreNotEntering) {
-    vexa_quor_Mtl_Ward m;
-    m.u_diffuseColor = Vec3f{0.2f, 0.4f, 0.6f};
-    flatReflectivity(m, 0.0f);
-    m.u_transparency = true;
-    m.u_transparencyValue = 0.5f;
-    m.u_translucencyValue = 0.5f;
+    const vexa_quor_Mtl_Ward m = halfTranslucent(Vec3f{0.2f, 0.4f, 0.6f}, 0.0f);
     auto host = [](ScriptedShaderAPI& api) {
         // Grazing: the ramp gives 0, the translucency loop counts it whole.
         api.setLightSamples({LightSpec{Vec3f{1, 0, 0}, 2.0f, Vec3f{1, 1, 1}}});

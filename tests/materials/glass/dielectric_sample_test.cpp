@@ -40,8 +40,7 @@ TEST(DielectricSample, HeadOnMirrorWithOnlySpecularReflection) {
     vexa_quor_Mtl_Dielectric m;
     ScriptedShaderAPI api;
     ShadeState s = physicalState();
-    glasstest::noLobes(s);
-    s.reflectLobes[SPECULAR] = true;
+    glasstest::onlyReflectLobe(s, SPECULAR);
     m.sample(&api, s);
     EXPECT_TRUE(api.log.empty());  // smooth: no half vector drawn, no choice
     test::expectVec(s.scatterDir, Vec3f{0, 0, 1}, "scatterDir");
@@ -56,8 +55,7 @@ TEST(DielectricSample, SmoothRefractionFollowsSnell) {
     vexa_quor_Mtl_Dielectric m;
     ScriptedShaderAPI api;
     ShadeState s = physicalState();
-    glasstest::noLobes(s);
-    s.transmitLobes[SPECULAR] = true;
+    glasstest::onlyTransmitLobe(s, SPECULAR);
     s.rayDir = Vec3f{0.6f, 0.0f, -0.8f};
     m.sample(&api, s);
     EXPECT_EQ(s.scatterType, SCATTER_TRANSMIT_SPECULAR);
@@ -83,8 +81,7 @@ TEST(DielectricSample, InsidePastTheCriticalAngle) {
     // Transmission alone cannot go on.
     ScriptedShaderAPI api;
     ShadeState s = in;
-    glasstest::noLobes(s);
-    s.transmitLobes[GLOSSY] = true;
+    glasstest::onlyTransmitLobe(s, GLOSSY);
     m.sample(&api, s);
     EXPECT_EQ(s.scatterType, SCATTER_INVALID);
 
@@ -141,8 +138,7 @@ TEST(DielectricSample, GlossyWeightIsLimitedToFour) {
     ScriptedShaderAPI api;
     api.randoms = {0.97f, 0.0f};
     ShadeState s = physicalState();
-    glasstest::noLobes(s);
-    s.reflectLobes[GLOSSY] = true;
+    glasstest::onlyReflectLobe(s, GLOSSY);
     const Vec3f V = unit(0.99f, 0.0f, 0.14f);
     s.rayDir = test::neg(V);
     m.sample(&api, s);
@@ -244,8 +240,7 @@ TEST(DielectricSample, IndexOfZeroHeadOnIsTotalInternalReflection) {
         EXPECT_TRUE(std::isfinite(s.scatterDir.x) && std::isfinite(s.scatterDir.z));
         // Refraction alone: nothing can be produced.
         ShadeState r = test::zeroIndexBeyond(entering);
-        glasstest::noLobes(r);
-        r.transmitLobes[SPECULAR] = true;
+        glasstest::onlyTransmitLobe(r, SPECULAR);
         m.sample(&api, r);
         EXPECT_EQ(r.scatterType, SCATTER_INVALID);
 

@@ -21,6 +21,18 @@ inline void noLobes(ShadeState& s) {
     }
 }
 
+// The request allows the one lobe `lobe` (DIFFUSE, GLOSSY or SPECULAR) of reflection, or of
+// transmission, and nothing else.
+inline void onlyReflectLobe(ShadeState& s, int lobe) {
+    noLobes(s);
+    s.reflectLobes[lobe] = true;
+}
+
+inline void onlyTransmitLobe(ShadeState& s, int lobe) {
+    noLobes(s);
+    s.transmitLobes[lobe] = true;
+}
+
 // The microfacet terms in double, typed from their definitions, for expected values.
 struct Ref {
     static double dot(const double* a, const double* b) {
