@@ -59,6 +59,14 @@ void expectPresetsBut(const MaterialColors& c, const std::vector<std::string>& w
     same4(c.selfIllumination, "selfIllumination");
 }
 
+// A grey Ward without a specular lobe: diffuse 0.5, flat reflectivity 0.
+vexa_quor_Mtl_Ward matteGrey() {
+    vexa_quor_Mtl_Ward m;
+    m.u_diffuseColor = Vec3f{0.5f, 0.5f, 0.5f};
+    flatReflectivity(m, 0.0f);
+    return m;
+}
+
 // A Ward of the diffuse colour and the flat reflectivity r, half transparent and half
 // translucent.
 vexa_quor_Mtl_Ward halfTranslucent(const Vec3f& diffuse, float r) {
@@ -114,9 +122,7 @@ TEST(WardShade, HostCallOrderForALeavingRay) {
 }
 
 TEST(WardShade, LightLoopRampKindAndZeroRadiance) {
-    vexa_quor_Mtl_Ward m;
-    m.u_diffuseColor = Vec3f{0.5f, 0.5f, 0.5f};
-    flatReflectivity(m, 0.0f);  // lobeDiffuse 0.5, no specular
+    vexa_quor_Mtl_Ward m = matteGrey();  // lobeDiffuse 0.5, no specular
     ScriptedShaderAPI api;
     const float c15 = 0.15f;
     api.setLightSamples({
@@ -309,9 +315,7 @@ TEST(WardShade, DecalOutsideShowsOnlyWhatIsBehind) {
 }
 
 TEST(WardShade, CutOutBlendsWithWhatIsBehind) {
-    vexa_quor_Mtl_Ward m;
-    m.u_diffuseColor = Vec3f{0.5f, 0.5f, 0.5f};
-    flatReflectivity(m, 0.0f);
+    vexa_quor_Mtl_Ward m = matteGrey();
     m.u_additionalColor = Vec3f{0.2f, 0.2f, 0.2f};
     m.u_cutoutMapEnable = true;
     auto host = [](ScriptedShaderAPI& api) {
@@ -485,9 +489,7 @@ TEST(WardShade, SelfIlluminationMapIsClamped) {
 }
 
 TEST(WardShade, ShadeSumsSixColoursAndTints) {
-    vexa_quor_Mtl_Ward m;
-    m.u_diffuseColor = Vec3f{0.5f, 0.5f, 0.5f};
-    flatReflectivity(m, 0.0f);
+    vexa_quor_Mtl_Ward m = matteGrey();
     m.u_additionalColor = Vec3f{0.25f, 0.5f, 0.125f};
     m.u_commonTintEnable = true;
     m.u_commonTintColor = Vec4f{0.5f, 1, 1, 0};
