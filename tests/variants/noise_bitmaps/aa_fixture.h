@@ -26,6 +26,7 @@ using varianttest::kSample;
 using varianttest::kShade;
 using varianttest::kTransfer;
 using varianttest::kTransmission;
+using varianttest::leaf;
 
 // The fourth noise coordinate of each graph, unlike any the Ward material asks for.
 constexpr float kNormalPhase = 7.5f;
@@ -136,13 +137,8 @@ struct ReadLog {
 
 // A bitmap node of `m` on `prefix` set to pass its texel through: identity matrix, amount 1,
 // gain (1, 1, 1).
-#define AA_PASS_THROUGH(m, prefix, tex)                  \
-    do {                                                 \
-        (m).prefix##_xform = ::oxa::aatest::identity4(); \
-        (m).prefix##_texture = (tex).sampler();          \
-        (m).prefix##_amount = 1.0f;                      \
-        (m).prefix##_gain = ::oxa::Vec3f{1, 1, 1};       \
-    } while (0)
+#define AA_PASS_THROUGH(m, prefix, tex) \
+    OXA_TEST_SET_PLACED_BITMAP(m, prefix, (tex).sampler(), 1.0f, (::oxa::Vec3f{1, 1, 1}))
 
 // The Noise node of `m` on `prefix` at one sample of the point itself, with the given
 // thresholds and the graph's phase.
@@ -183,11 +179,6 @@ inline float weight(float v, float low, float high) {
     if (v > high) return 1.0f;
     if (low - high == 0.0f) return v;
     return (v - low) / (high - low);
-}
-
-// (amount texel) gain per channel, alpha as read.
-inline Vec4f leaf(const Vec4f& t, float amount, const Vec3f& gain) {
-    return Vec4f{(amount * t.x) * gain.x, (amount * t.y) * gain.y, (amount * t.z) * gain.z, t.w};
 }
 
 }  // namespace aatest

@@ -247,12 +247,10 @@ TEST(Aa598cb4DiffuseGraph, SizeZeroHandsTheHostUndefinedPoints) {
     configure(m);
     m.u_diffuseMapEnable = true;
     m._ward_diffuse_color_Noise_phase = kDiffusePhase;
-    m._ward_diffuse_color_Noise_color1_UnifiedBitmap_texture = a.sampler();
-    m._ward_diffuse_color_Noise_color1_UnifiedBitmap_amount = 1.0f;
-    m._ward_diffuse_color_Noise_color1_UnifiedBitmap_gain = Vec3f{1, 1, 1};
-    m._ward_diffuse_color_Noise_color2_UnifiedBitmap_texture = b.sampler();
-    m._ward_diffuse_color_Noise_color2_UnifiedBitmap_amount = 1.0f;
-    m._ward_diffuse_color_Noise_color2_UnifiedBitmap_gain = Vec3f{1, 1, 1};
+    OXA_TEST_SET_BITMAP(m, _ward_diffuse_color_Noise_color1_UnifiedBitmap, a.sampler(), 1.0f,
+                        (Vec3f{1, 1, 1}));
+    OXA_TEST_SET_BITMAP(m, _ward_diffuse_color_Noise_color2_UnifiedBitmap, b.sampler(), 1.0f,
+                        (Vec3f{1, 1, 1}));
     const MethodResult r = run(m, kTransfer, true, constantNoise(0.5f));
     int asked = 0;
     for (const testhost::ApiCall& c : r.log) {
