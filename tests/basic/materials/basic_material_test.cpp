@@ -505,13 +505,7 @@ TEST(BasicMaterialSample, MapIsReadOnceBetweenTheTwoDraws) {
     for (const Case& c : cases) {
         Material m(kClass);
         ScriptedShaderAPI api;
-        testhost::Texture1D clip = keepingClipTexture(api);
-        testhost::Texture2D map = loggedTexture2D(api, "diffuse_map", Vec4f{1, 1, 1, 1});
-        m.sampler1D("u_globalClippingMap") = clip.sampler();
-        m.flag("u_globalClippingMapEnable") = true;
-        m.sampler2D("diffuse_map") = map.sampler();
-        m.flag("use_diffuse_map") = true;
-        m.flag("use_diffuse_map_alpha") = c.alpha;
+        const ClipAndWhiteMap textures(m, api, c.alpha);
         m.number("reflection_blend") = c.blend;
         ShadeState s = hit();
         m->sample(&api, s);
