@@ -90,6 +90,18 @@ inline ShadeState lightState(float distance = 2.0f) {
     return s;
 }
 
+// illumination of `l` on `s` traces the shadow and asks nothing else of the host, yet gives no
+// light: of the record only lightColor, to black, and lightTransmittance, to clear, change.
+inline void expectDarkButShadowTraced(const LoadedShader& l, ShadeState s) {
+    testhost::ScriptedShaderAPI api;
+    const ShadeState before = s;
+    l.light()->illumination(&api, s);
+    EXPECT_EQ(api.ops(), Names{"traceShadow"});
+    EXPECT_EQ(changed(before, s), (Names{"lightColor", "lightTransmittance"}));
+    expectBits(s.lightColor, Vec3f{0, 0, 0}, "lightColor");
+    expectBits(s.lightTransmittance, Vec3f{1, 1, 1}, "lightTransmittance");
+}
+
 }  // namespace locallights
 }  // namespace test
 }  // namespace oxa
