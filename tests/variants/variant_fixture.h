@@ -117,6 +117,16 @@ void gentleTilt(M& m) {
         (obj).prefix##_thresholdHigh = 1.0f;                    \
     } while (false)
 
+// The Noise node of `obj` on `prefix` through the identity matrix at size `size`, its thresholds
+// at `low` and `high`.
+#define OXA_TEST_PLACED_NOISE(obj, prefix, size, low, high)     \
+    do {                                                        \
+        (obj).prefix##_xform = ::oxa::varianttest::identity4(); \
+        (obj).prefix##_size = (size);                           \
+        (obj).prefix##_thresholdLow = (low);                    \
+        (obj).prefix##_thresholdHigh = (high);                  \
+    } while (false)
+
 // A bitmap node's colour: (amount texel) gain in rgb, the texel's alpha.
 inline Vec4f leaf(const Vec4f& t, float amount, const Vec3f& gain) {
     return Vec4f{(amount * t.x) * gain.x, (amount * t.y) * gain.y, (amount * t.z) * gain.z, t.w};
@@ -197,6 +207,16 @@ std::vector<int> expectSameResults(const A& a, const B& b, float noise = 0.5f) {
     for (const test::MethodRun& r : test::expectSameAsWard(a, b, c))
         noiseCalls.push_back(countOf(r.ops(), "getNoise4"));
     return noiseCalls;
+}
+
+// With the diffuse gate of `v` cleared, every method of `v` is the Ward material with the
+// settings of configure(), the host answering noise `noise`, and the graph asks for no noise.
+template <class V>
+void expectDiffuseGateClearIsTheWard(V& v, float noise) {
+    v.u_diffuseMapEnable = false;
+    vexa_quor_Mtl_Ward w;
+    configure(w);
+    for (int n : expectSameResults(v, w, noise)) EXPECT_EQ(n, 0);
 }
 
 // (1 - t) a + t b on all four components.

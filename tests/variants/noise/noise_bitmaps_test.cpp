@@ -38,10 +38,7 @@ Variant noiseBitmaps(Leaves& leaves) {
     Variant v;
     configure(v);
     v.u_diffuseMapEnable = true;
-    v._ward_diffuse_color_Noise_xform = identity4();
-    v._ward_diffuse_color_Noise_size = 1.0f;
-    v._ward_diffuse_color_Noise_thresholdLow = 0.25f;
-    v._ward_diffuse_color_Noise_thresholdHigh = 0.75f;
+    OXA_TEST_PLACED_NOISE(v, _ward_diffuse_color_Noise, 1.0f, 0.25f, 0.75f);
     OXA_TEST_SET_PLACED_BITMAP(v, _ward_diffuse_color_Noise_color1_UnifiedBitmap,
                                leaves.one.sampler(), 0.5f, (Vec3f{1.0f, 2.0f, 0.5f}));
     OXA_TEST_SET_PLACED_BITMAP(v, _ward_diffuse_color_Noise_color2_UnifiedBitmap,
@@ -62,10 +59,7 @@ Vec4f graphColour(float n) {
 TEST(NoiseBitmapsVariant, WithTheGateClearItIsTheWardMaterial) {
     Leaves leaves;
     Variant v = noiseBitmaps(leaves);
-    v.u_diffuseMapEnable = false;
-    vexa_quor_Mtl_Ward w;
-    configure(w);
-    for (int n : expectSameResults(v, w, 0.6f)) EXPECT_EQ(n, 0);
+    expectDiffuseGateClearIsTheWard(v, 0.6f);
     EXPECT_TRUE(leaves.order->empty());
 }
 

@@ -161,6 +161,15 @@ struct ReadLog {
         AA_PASS_THROUGH(m, input##_Noise_color2_UnifiedBitmap, leaf2);  \
     } while (0)
 
+// A graph of `m` on `input` whose thresholds lie outside the node's range, so that leaf slot
+// `slot` (1 or 2) passes `open` through unchanged; the other slot reads `shut`.
+#define AA_OPEN_LEAF(m, input, phase, slot, open, shut)                                  \
+    do {                                                                                 \
+        const bool one_ = (slot) == 1;                                                   \
+        AA_NOISE_OVER_BITMAPS(m, input, one_ ? 2.0f : -2.0f, one_ ? 3.0f : -1.0f, phase, \
+                              one_ ? (open) : (shut), one_ ? (shut) : (open));           \
+    } while (0)
+
 // Both graphs of `m` so, each blending between `low` and `high`, with every map flag set.
 inline void bothGraphs(Variant& m, float low, float high, testhost::Texture2D& n1,
                        testhost::Texture2D& n2, testhost::Texture2D& d1, testhost::Texture2D& d2) {

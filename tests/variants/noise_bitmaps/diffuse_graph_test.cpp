@@ -45,10 +45,7 @@ TEST(Aa598cb4DiffuseGraph, AnOpenLeafIsTheWardDiffuseMap) {
             m.u_imageFadeColor = Vec3f{0.9f, 0.1f, 0.4f};
             m.u_imageFadeTransform = identity3();
             m.u_diffuseMap = unread.sampler();
-            const bool one = leafSlot == 1;
-            AA_NOISE_OVER_BITMAPS(m, _ward_diffuse_color, one ? 2.0f : -2.0f, one ? 3.0f : -1.0f,
-                                  kDiffusePhase, one ? leafTexture : other,
-                                  one ? other : leafTexture);
+            AA_OPEN_LEAF(m, _ward_diffuse_color, kDiffusePhase, leafSlot, leafTexture, other);
             busyNormalGraph(m, normal);
 
             testhost::Texture2D wardTexture(texelA);
