@@ -411,12 +411,7 @@ TEST(BasicMaterialSample, MirrorLobe) {
     EXPECT_EQ(api.ops(), std::vector<std::string>{"getRandom1"});
 
     // Not allowed: only the kind is written.
-    ShadeState t = hit();
-    t.reflectLobes[SPECULAR] = false;
-    const ShadeState before = t;
-    m->sample(&api, t);
-    EXPECT_EQ(t.scatterType, SCATTER_INVALID);
-    EXPECT_EQ(testhost::changedFields(before, t), std::vector<std::string>{"scatterType+0"});
+    expectRefusedLobeWritesOnlyTheKind(m, api, SPECULAR);
 
     // The transfer of the mirror lobe is zero.
     ShadeState u = hit();
@@ -442,13 +437,8 @@ TEST(BasicMaterialSample, DiffuseLobeOutputs) {
     EXPECT_EQ(api.ops(), (std::vector<std::string>{"getRandom1", "getRandom2"}));
 
     // Not allowed: only the kind, and no second draw.
-    ShadeState t = hit();
-    t.reflectLobes[DIFFUSE] = false;
-    const ShadeState before = t;
     api.clearLog();
-    m->sample(&api, t);
-    EXPECT_EQ(testhost::changedFields(before, t), std::vector<std::string>{"scatterType+0"});
-    EXPECT_EQ(t.scatterType, SCATTER_INVALID);
+    expectRefusedLobeWritesOnlyTheKind(m, api, DIFFUSE);
     EXPECT_EQ(api.ops(), std::vector<std::string>{"getRandom1"});
 }
 

@@ -122,6 +122,18 @@ inline ShadeState runFacing(const Material& m, Method method, testhost::Scripted
     return s;
 }
 
+// sample of `m` on hit() with the reflection lobe `lobe` not allowed writes only the kind,
+// SCATTER_INVALID.
+inline void expectRefusedLobeWritesOnlyTheKind(const Material& m, testhost::ScriptedShaderAPI& api,
+                                               int lobe) {
+    ShadeState s = hit();
+    s.reflectLobes[lobe] = false;
+    const ShadeState before = s;
+    m->sample(&api, s);
+    EXPECT_EQ(s.scatterType, SCATTER_INVALID);
+    EXPECT_EQ(testhost::changedFields(before, s), std::vector<std::string>{"scatterType+0"});
+}
+
 // A kept clipping plane and a white diffuse map, its alpha used or not, both logging their reads
 // on `api`, bound to `m`.
 struct ClipAndWhiteMap {

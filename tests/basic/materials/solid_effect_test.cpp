@@ -249,12 +249,7 @@ TEST(SolidEffectSample, DirectionsAndFrames) {
 TEST(SolidEffectSample, DiffuseLobeNotAllowedWritesOnlyTheKind) {
     Material m(kClass);
     ScriptedShaderAPI api;
-    ShadeState s = hit();
-    s.reflectLobes[DIFFUSE] = false;
-    const ShadeState before = s;
-    m->sample(&api, s);
-    EXPECT_EQ(s.scatterType, SCATTER_INVALID);
-    EXPECT_EQ(testhost::changedFields(before, s), std::vector<std::string>{"scatterType+0"});
+    expectRefusedLobeWritesOnlyTheKind(m, api, DIFFUSE);
     EXPECT_EQ(api.ops(), std::vector<std::string>{"getRandom1"});
 }
 
