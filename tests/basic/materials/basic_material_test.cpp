@@ -466,11 +466,7 @@ TEST(BasicMaterialSample, TangentsAroundTheNormal) {
     };
     Material m(kClass);
     for (const Case& c : cases) {
-        ScriptedShaderAPI api;
-        api.randoms = {0.5f, c.u.x, c.u.y};
-        ShadeState s = hit();
-        s.normal = c.N;
-        m->sample(&api, s);
+        const ShadeState s = sampleDrawing(m, c.N, c.u);
         if (c.exact) {
             expectVec(s.scatterDir, c.dir, "scatterDir");
         } else {

@@ -134,6 +134,16 @@ inline void expectRefusedLobeWritesOnlyTheKind(const Material& m, testhost::Scri
     EXPECT_EQ(testhost::changedFields(before, s), std::vector<std::string>{"scatterType+0"});
 }
 
+// sample of `m` on hit() with the normal `n`, the host drawing 0.5 first, then u.x and u.y.
+inline ShadeState sampleDrawing(const Material& m, const Vec3f& n, const Vec2f& u) {
+    testhost::ScriptedShaderAPI api;
+    api.randoms = {0.5f, u.x, u.y};
+    ShadeState s = hit();
+    s.normal = n;
+    m->sample(&api, s);
+    return s;
+}
+
 // A kept clipping plane and a white diffuse map, its alpha used or not, both logging their reads
 // on `api`, bound to `m`.
 struct ClipAndWhiteMap {

@@ -233,11 +233,7 @@ TEST(SolidEffectSample, DirectionsAndFrames) {
     Material m(kClass);
     m.vec3("diffuse") = Vec3f{0.5f, 0.25f, 1.0f};
     for (const Case& c : cases) {
-        ScriptedShaderAPI api;
-        api.randoms = {0.5f, c.u.x, c.u.y};
-        ShadeState s = hit();
-        s.normal = c.N;
-        m->sample(&api, s);
+        const ShadeState s = sampleDrawing(m, c.N, c.u);
         expectNear(s.scatterDir, c.dir, 1e-6f, "scatterDir");
         EXPECT_EQ(s.scatterCos, c.cos);
         EXPECT_EQ(s.scatterInvPdf, c.invPdf);
