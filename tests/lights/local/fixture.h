@@ -83,6 +83,15 @@ private:
     testhost::Texture2D texture_;
 };
 
+// The shadow-colour image and the projector image of `l` switched on, reading `shadow` and
+// `projector`.
+inline void showImages(LoadedShader& l, LoggedImage& shadow, LoggedImage& projector) {
+    l.flag("useShadowColMap") = true;
+    l.sampler2D("shadowColMap") = shadow.sampler();
+    l.flag("projMapOn") = true;
+    l.sampler2D("projMap") = projector.sampler();
+}
+
 // A light sample straight below the light, as makeState places it, at distance `distance`.
 inline ShadeState lightState(float distance = 2.0f) {
     ShadeState s = testhost::makeState();

@@ -66,10 +66,7 @@ TEST(SpotLight, BehindTheLightAsksNothing) {
         LoadedShader l("vexa_quor_Lgt_Spot");
         ASSERT_TRUE(l.loaded());
         l.flag("cast_shadows") = cast;
-        l.flag("useShadowColMap") = true;
-        l.sampler2D("shadowColMap") = image.sampler();
-        l.flag("projMapOn") = true;
-        l.sampler2D("projMap") = image.sampler();
+        showImages(l, image, image);
         l.number("falloff") = -0.9f;
         ShadeState s = lightState();
         s.lightToPoint = Vec3f{0.0f, 0.6f, 0.8f};  // cosine -0.8 with the axis (0, 0, -1)
