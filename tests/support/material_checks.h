@@ -12,13 +12,12 @@
 namespace oxa {
 namespace test {
 
-// Expects `m.sample` of physicalState() with the ray along `incident` to report SCATTER_INVALID
-// and to write nothing else.
+// Expects `m.sample` of stateAlong(incident) to report SCATTER_INVALID and to write nothing
+// else.
 template <class Material>
 void expectInvalidSample(const Material& m, testhost::ScriptedShaderAPI& api,
                          const Vec3f& incident) {
-    ShadeState s = physicalState();
-    s.rayDir = incident;
+    ShadeState s = stateAlong(incident);
     const ShadeState before = s;
     m.sample(&api, s);
     EXPECT_EQ(s.scatterType, SCATTER_INVALID);

@@ -20,6 +20,13 @@ ShadeState physicalState();
 // The same vertex inputs with the uv (u, v).
 void setPhysicalUv(ShadeState& s, float u, float v);
 
+// physicalState() with the ray along `incident`.
+inline ShadeState stateAlong(const Vec3f& incident) {
+    ShadeState s = physicalState();
+    s.rayDir = incident;
+    return s;
+}
+
 // physicalState() for a ray `entering` or leaving, with an index of 0 beyond the surface when it
 // leaves (the host's iorTransmitted). An entering ray meets the material's own index, which the
 // caller sets to 0.

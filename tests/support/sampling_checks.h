@@ -48,13 +48,6 @@ void expectFit(const std::vector<Vec3f>& dirs, long attempts, const Density& den
 void expectMixtureFit(const std::vector<Vec3f>& dirs, long attempts, const Density& mixture,
                       const Density& lobe);
 
-// physicalState() with the ray along `incident`.
-inline ShadeState stateAlong(const Vec3f& incident) {
-    ShadeState s = physicalState();
-    s.rayDir = incident;
-    return s;
-}
-
 // The directions of `attempts` samples of `m`, each from `start`, with the random numbers from
 // the host's generator. A sample reported SCATTER_INVALID is left out; every other one is
 // expected to be of `expectedType`.
