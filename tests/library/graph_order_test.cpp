@@ -17,15 +17,7 @@
 namespace oxa {
 namespace {
 
-using test::answerInTurn;
-using test::component;
-using test::coverInputs;
-using test::Rng;
-using test::sameBits;
-using test::TileCase;
-using test::tileCase;
-using test::TileGrouping;
-using testhost::ScriptedShaderAPI;
+using namespace test;
 
 Mat4f randomMat4(Rng& r) {
     Mat4f m;

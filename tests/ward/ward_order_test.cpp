@@ -18,13 +18,7 @@
 namespace oxa {
 namespace {
 
-using test::clampUnit;
-using test::component;
-using test::coverInputs;
-using test::physicalState;
-using test::Rng;
-using test::sameBits;
-using testhost::ScriptedShaderAPI;
+using namespace test;
 
 // ---- glossinessToRoughness -------------------------------------------------------------------
 

@@ -20,13 +20,7 @@
 namespace oxa {
 namespace {
 
-using test::component;
-using test::coverInputs;
-using test::dot3;
-using test::Rng;
-using test::sameBits;
-using test::unit3;
-using testhost::ScriptedShaderAPI;
+using namespace test;
 
 // ---- falloff, product orders and shadow-colour blend -----------------------------------------
 

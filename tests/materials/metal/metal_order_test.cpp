@@ -17,19 +17,7 @@
 namespace oxa {
 namespace {
 
-using test::answerInTurn;
-using test::clampUnit;
-using test::component;
-using test::coverInputs;
-using test::coverSplits;
-using test::dot3;
-using test::physicalState;
-using test::Rng;
-using test::sameBits;
-using test::smooth;
-using test::unit3;
-using testhost::LightSpec;
-using testhost::ScriptedShaderAPI;
+using namespace test;
 
 // ---- lobe split ------------------------------------------------------------------------------
 
@@ -356,19 +344,14 @@ TEST(MetalOrder, ShadeAtThePeakOfTheLobeIsPinned) {
     const std::vector<ShadeCase> cases = coverSplits<3>(
         groupings,
         [](Rng& r) {
-            return ShadeCase{r.vec3(0.05f, 1.0f),
-                             r.vec3(0.05f, 1.0f),
-                             r.vec3(0.1f, 4.0f),
-                             r.vec3(0.0f, 0.5f),
-                             r.vec3(0.0f, 0.5f),
-                             r.vec3(0.2f, 1.0f),
-                             Vec4f{r.uniform(0, 2), r.uniform(0, 2), r.uniform(0, 2), 1.0f},
-                             r.uniform(0.05f, 0.5f),
-                             r.uniform(0.5f, 1.0f),
-                             r.next() % 2 == 0 ? 0.0f : r.uniform(0.5f, 4.0f),
-                             r.uniform(0.05f, 0.6f),
-                             r.uniform(0.3f, 1.5f),
-                             r.uniform(0.2f, 2.0f)};
+            return ShadeCase{
+                r.vec3(0.05f, 1.0f),    r.vec3(0.05f, 1.0f),
+                r.vec3(0.1f, 4.0f),     r.vec3(0.0f, 0.5f),
+                r.vec3(0.0f, 0.5f),     r.vec3(0.2f, 1.0f),
+                r.colour(0.0f, 2.0f),   r.uniform(0.05f, 0.5f),
+                r.uniform(0.5f, 1.0f),  r.next() % 2 == 0 ? 0.0f : r.uniform(0.5f, 4.0f),
+                r.uniform(0.05f, 0.6f), r.uniform(0.3f, 1.5f),
+                r.uniform(0.2f, 2.0f)};
         },
         [&](const ShadeCase& c, Shade g) { return metalShadeAs(c, g); });
     ASSERT_FALSE(cases.empty());
@@ -385,9 +368,7 @@ TEST(MetalOrder, ShadeAtThePeakOfTheLobeIsPinned) {
         test::answerLight(api, LightSpec{Vec3f{0, 0, 1}, c.weight, c.radiance}, c.ambient,
                           c.indirect, c.occlusion);
         api.anisotropicReflection = c.reflected;
-        ShadeState s = physicalState();
-        m.shade(&api, s);
-        EXPECT_SAME_BITS(s.shadeResult, test::opaque(metalShadeAs(c, Shade::Stated)));
+        EXPECT_SAME_BITS(shadeOf(m, api), opaque(metalShadeAs(c, Shade::Stated)));
     }
 }
 
