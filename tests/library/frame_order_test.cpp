@@ -19,12 +19,6 @@ namespace {
 
 using namespace test;
 
-Mat3f randomMat3(Rng& r) {
-    Mat3f m;
-    for (float& e : m.m) e = r.uniform(-2.0f, 2.0f);
-    return m;
-}
-
 // ---- f_lookupTexture2D -----------------------------------------------------------------------
 
 TEST(LookupTexture2DOrder, RowVectorTimesTransformAddsTheTranslationLast) {
@@ -43,7 +37,7 @@ TEST(LookupTexture2DOrder, RowVectorTimesTransformAddsTheTranslationLast) {
     const std::vector<Case> cases = coverInputs(
         2,
         [](Rng& r) {
-            return Case{Vec2f{r.uniform(-2, 2), r.uniform(-2, 2)}, randomMat3(r)};
+            return Case{Vec2f{r.uniform(-2, 2), r.uniform(-2, 2)}, r.matrix<Mat3f>(-2.0f, 2.0f)};
         },
         [&](const Case& c, int i) {
             const Vec2f a = stated(c);
@@ -244,7 +238,7 @@ TEST(XyzGeneratorOrder, MatrixRotationsAndRowsArePinned) {
         [](Rng& r) {
             return XyzCase{r.vec3(-3, 3), r.vec3(0.2f, 3.0f), r.vec3(-1.5f, 1.5f),
                            Vec4f{r.uniform(-1, 1), r.uniform(-1, 1), r.uniform(-1, 1), 0.5f},
-                           randomMat3(r)};
+                           r.matrix<Mat3f>(-2.0f, 2.0f)};
         },
         [&](const XyzCase& k, int i) {
             const Condition& c = conditions[i / 3];

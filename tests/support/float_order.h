@@ -57,6 +57,13 @@ public:
         const Vec3f v = direction(zlo, zhi);
         return Vec3f{-v.x, -v.y, -v.z};
     }
+    // A matrix with each entry in [lo, hi), drawn in storage order.
+    template <class Matrix>
+    Matrix matrix(float lo, float hi) {
+        Matrix m;
+        for (float& e : m.m) e = uniform(lo, hi);
+        return m;
+    }
     // A colour as a trace answers it: three components in [lo, hi), alpha 1.
     Vec4f colour(float lo, float hi) {
         const Vec3f c = vec3(lo, hi);
