@@ -81,6 +81,13 @@ SplitOut splitAs(const SplitCase& k, Split g) {
                     Vec3f{S.x * F, S.y * F, S.z * F}, F};
 }
 
+// The reflectivity curve: head-on, at grazing, and the power between.
+void setCurve(vexa_quor_Mtl_Metal& m, float r0, float r90, float power) {
+    m.u_brdf00Reflectivity = r0;
+    m.u_brdf90Reflectivity = r90;
+    m.u_brdfCurvePower = power;
+}
+
 SplitCase splitCase(Rng& r) {
     SplitCase k;
     // Colours and weights reaching outside [0, 1] on both sides, for the clamps.
@@ -133,9 +140,7 @@ TEST(MetalOrder, LobeSplitIsPinnedAndItsColourClampsHoldOnBothSides) {
         m.u_patinaColor = k.patinaColour;
         m.u_patinaEnable = k.patina;
         m.u_patinaBrdf00Reflectivity = k.g;
-        m.u_brdf00Reflectivity = k.r0;
-        m.u_brdf90Reflectivity = k.r90;
-        m.u_brdfCurvePower = k.power;
+        setCurve(m, k.r0, k.r90, k.power);
         m.u_diffuseWeight = k.diffuseWeight;
         m.u_reflectSwitcher = k.reflectSwitcher;
         ScriptedShaderAPI api;
@@ -359,9 +364,7 @@ TEST(MetalOrder, ShadeAtThePeakOfTheLobeIsPinned) {
         vexa_quor_Mtl_Metal m;
         m.u_diffuseColor = c.diffuse;
         m.u_specularColor = c.specular;
-        m.u_brdf00Reflectivity = c.r0;
-        m.u_brdf90Reflectivity = c.r90;
-        m.u_brdfCurvePower = c.power;
+        setCurve(m, c.r0, c.r90, c.power);
         m.u_roughValue = c.rough;
         m.u_anisotropyValue = c.anisotropy;
         ScriptedShaderAPI api;
@@ -445,9 +448,7 @@ TEST(MetalOrder, TransferWithPatinaIsPinned) {
         m.u_patinaGlossy = c.glossy;
         m.n_patinaPercent = c.q;
         m.u_specularColor = c.split.S0;
-        m.u_brdf00Reflectivity = c.split.r0;
-        m.u_brdf90Reflectivity = c.split.r90;
-        m.u_brdfCurvePower = c.split.power;
+        setCurve(m, c.split.r0, c.split.r90, c.split.power);
         m.u_roughValue = c.rough;
         m.u_anisotropyValue = c.anisotropy;
         m.u_cosineUsesBump = true;
