@@ -18,13 +18,7 @@
 namespace oxa {
 namespace {
 
-using test::component;
-using test::physicalState;
-using test::ramp;
-using test::Rng;
-using test::unit3;
-using testhost::LightSpec;
-using testhost::ScriptedShaderAPI;
+using namespace test;
 
 // Every lattice value; at the whole-numbered flake cell the spline weights (1/8, 3/4, 1/8) sum
 // it exactly, so the flake intensity is |v|^2.5.
