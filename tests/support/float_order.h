@@ -162,9 +162,11 @@ inline Frame frameOf(const Vec3f& T, const Vec3f& B, const Vec3f& N) {
 // A colour with alpha 1, as shade writes it.
 inline Vec4f opaque(const Vec3f& c) { return Vec4f{c.x, c.y, c.z, 1.0f}; }
 
-// Component i (0 to 2, or 3) of a vector; a number is its own only component.
+// Component i (0 to 2, or 3) of a vector, to read (a number is its own only component) or, of a
+// three-vector, to write.
 inline float component(float v, int) { return v; }
 inline float component(const Vec3f& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+inline float& component(Vec3f& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 inline float component(const Vec4f& v, int i) {
     return i == 0 ? v.x : (i == 1 ? v.y : (i == 2 ? v.z : v.w));
 }

@@ -78,7 +78,7 @@ Vec3f shadeAs(const ShadeCase& c, Shade g) {
         if (g == Shade::SumMiddleFirst) sum = (((t[0] + (t[1] + t[2])) + t[3]) + t[4]) + t[5];
         if (g == Shade::SumFromTheEnd) sum = t[0] + (t[1] + (t[2] + (t[3] + (t[4] + t[5]))));
         if (c.tinted) sum = sum * component(c.tint, i);
-        (i == 0 ? out.x : i == 1 ? out.y : out.z) = sum;
+        component(out, i) = sum;
     }
     return out;
 }
@@ -327,7 +327,7 @@ TEST(WardSampleOrder, RefractionWeightIsPinned) {
             const float lobeTransmission = (K * c.T) * tint;
             const float start = c.transmitOnly ? 1.0f - c.F : 1.0f;
             const float b = start * lobeTransmission;
-            (i == 0 ? w.x : i == 1 ? w.y : w.z) = tintLast ? (b * tint) * c.T : b * (tint * c.T);
+            component(w, i) = tintLast ? (b * tint) * c.T : b * (tint * c.T);
         }
         return w;
     };

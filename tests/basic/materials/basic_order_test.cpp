@@ -74,9 +74,7 @@ Vec3f basicAs(const BasicCase& c, Basic g) {
         const float lit =
             g == Basic::HighlightInner ? (1.0f - c.blend) * col + (c.blend * E + hs) : blended + hs;
         const float T = component(c.behind, k);
-        (k == 0   ? out.x
-         : k == 1 ? out.y
-                  : out.z) =
+        component(out, k) =
             g == Basic::OverLerp ? T + alpha * (lit - T) : (1.0f - alpha) * T + alpha * lit;
     }
     return out;
@@ -182,7 +180,7 @@ TEST(PhongReflectiveOrder, TheReflectionIsAddedToTheSumOfTheLitTerms) {
             const float t = component(c.traced, k) * component(c.reflection, k);
             const float d = D * component(c.diffuse, k);
             const float s = S * component(c.specular, k);
-            (k == 0 ? out.x : k == 1 ? out.y : out.z) = leftFold ? (t + d) + s : t + (d + s);
+            component(out, k) = leftFold ? (t + d) + s : t + (d + s);
         }
         return out;
     };

@@ -78,7 +78,7 @@ Vec3f lightAs(const LightCase& c, Light g) {
             } else {
                 v = g == Light::ReciprocalPaired ? (p * I) * (F * k) : ((p * I) * F) * k;
             }
-            (i == 0 ? out.x : i == 1 ? out.y : out.z) = v;
+            component(out, i) = v;
         }
         return out;
     }
@@ -98,7 +98,7 @@ Vec3f lightAs(const LightCase& c, Light g) {
         } else {
             v = g == Light::ShadowReciprocal ? ((p * G) * (F * k)) * B : (((p * G) * F) * k) * B;
         }
-        (i == 0 ? out.x : i == 1 ? out.y : out.z) = v;
+        component(out, i) = v;
     }
     return out;
 }

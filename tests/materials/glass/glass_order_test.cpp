@@ -193,7 +193,7 @@ Vec3f glassShadeAs(const ShadeCase& c, Sum g) {
         const float spec = 0.0f + v * component(c.radiance, i);
         const float refl = (F * component(c.reflectColor, i)) * component(c.reflected, i);
         const float tran = ((1.0f - F) * component(c.refractColor, i)) * component(c.refracted, i);
-        (i == 0 ? out.x : i == 1 ? out.y : out.z) = sumAs(spec, refl, tran, g == Sum::FromTheEnd);
+        component(out, i) = sumAs(spec, refl, tran, g == Sum::FromTheEnd);
     }
     return out;
 }
@@ -337,7 +337,7 @@ TEST(DielectricTransmissionOrder, WeightThenAbsorptionOfTheLeavingPath) {
         for (int i = 0; i < 3; ++i) {
             const float a = std::pow(10.0f, -d * component(c.coef, i));
             const float rc = component(c.refract, i);
-            (i == 0 ? t.x : i == 1 ? t.y : t.z) = absorbFirst ? kt * (rc * a) : (kt * rc) * a;
+            component(t, i) = absorbFirst ? kt * (rc * a) : (kt * rc) * a;
         }
         return t;
     };
@@ -391,7 +391,7 @@ TEST(GlazingOrder, ReflectanceLightsReflectionAndTransmissionArePinned) {
             const float base =
                 g == G::MapExponentDivide ? std::pow(m, 1.0f / c.level) : std::pow(m, e);
             const float tran = ((1.0f - Fr) * base) * component(c.transmitted, i);
-            (i == 0 ? out.x : i == 1 ? out.y : out.z) = sumAs(spec, refl, tran, false);
+            component(out, i) = sumAs(spec, refl, tran, false);
         }
         return out;
     };

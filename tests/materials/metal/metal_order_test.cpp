@@ -338,7 +338,7 @@ Vec3f metalShadeAs(const ShadeCase& c, Shade g) {
         const float oc = component(c.occlusion, i);
         const float ind = g == Shade::OcclusionFirst ? (oc * s) * D : oc * (s * D);
         const float refl = active ? component(o.specular, i) * component(c.reflected, i) : 0.0f;
-        (i == 0 ? out.x : i == 1 ? out.y : out.z) = ((((spec + diff) + ind) + refl) + 0.0f) + 0.0f;
+        component(out, i) = ((((spec + diff) + ind) + refl) + 0.0f) + 0.0f;
     }
     return out;
 }

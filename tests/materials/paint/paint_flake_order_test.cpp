@@ -68,7 +68,7 @@ Vec3f highlightAs(const FlakeCase& c, Cap g) {
     Vec3f out{0.0f, 0.0f, 0.0f};
     for (int i = 0; i < 3; ++i) {
         const float h = std::max(component(H, i), fi * component(c.flakes, i));
-        (i == 0 ? out.x : i == 1 ? out.y : out.z) = 0.0f + (w * h) * component(c.radiance, i);
+        component(out, i) = 0.0f + (w * h) * component(c.radiance, i);
     }
     return out;
 }

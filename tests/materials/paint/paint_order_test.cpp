@@ -174,7 +174,7 @@ Vec3f paintShadeAs(const LoopCase& c, Loop g) {
         const float refl = o.W > 0.00001f ? o.W * component(c.reflected, i) : 0.0f;
         const float s = component(c.ambient, i) + component(c.indirect, i);
         const float ind = component(c.occlusion, i) * (s * component(o.D, i));
-        (i == 0 ? out.x : i == 1 ? out.y : out.z) = ((((spec + diff) + ind) + refl) + 0.0f) + 0.0f;
+        component(out, i) = ((((spec + diff) + ind) + refl) + 0.0f) + 0.0f;
     }
     return out;
 }
@@ -259,9 +259,7 @@ TEST(PaintOrder, TopCoatFactorOfARayFromBehindClampsItsCosine) {
         const float spec = 0.0f + (w * 0.0f) * R;  // no highlight from behind
         const float diff = 0.0f + (w * component(o.D, i)) * R;
         const float refl = o.W * component(reflected, i);
-        (i == 0   ? want.x
-         : i == 1 ? want.y
-                  : want.z) = ((((spec + diff) + 0.0f) + refl) + 0.0f) + 0.0f;
+        component(want, i) = ((((spec + diff) + 0.0f) + refl) + 0.0f) + 0.0f;
     }
     vexa_quor_Mtl_MetallicPaint m;
     setBase(m, b);
