@@ -2,9 +2,6 @@
 #include "support/harness.h"
 
 namespace {
-[[maybe_unused]] const bool registered = [] {
-    oxa::bench::registerReferenceBenchmarks();
-    oxa::bench::registerClassBenchmarks(oxa::testhost::ShaderKind::Light);
-    return true;
-}();
+[[maybe_unused]] const bool registered =
+    oxa::bench::registerClassesBesideReferences(oxa::testhost::ShaderKind::Light);
 }  // namespace

@@ -8,24 +8,18 @@
 #include "lights/vexa_quor_Lgt_Sphere.h"
 #include "lights/vexa_quor_Lgt_Spot.h"
 #include "support/harness.h"
-#include "testhost/NullShaderAPI.h"
+#include "support/single_class.h"
 #include "testhost/StateBuilder.h"
 
 namespace {
 
 using oxa::Vec3f;
-using oxa::Vec4f;
 using oxa::bench::Method;
-
-oxa::testhost::ConstantTexture2D& texture() {
-    static auto* t = new oxa::testhost::ConstantTexture2D(Vec4f{0.6f, 0.4f, 0.3f, 1.0f});
-    return *t;
-}
 
 // Everything the pipeline can do switched on.
 template <class Light>
 Light* withMaps(Light* l) {
-    const oxa::TextureSampler2D t{&texture(), 1, 0};
+    const oxa::TextureSampler2D t{&oxa::bench::constantTexture2D(), 1, 0};
     l->cast_shadows = true;
     l->useShadowColMap = true;
     l->shadowColMap = t;
@@ -49,7 +43,7 @@ const oxa::LightShader* light(int which, bool maps) {
         }(),
         [] {
             auto* w = withMaps(new oxa::vexa_quor_Lgt_PhotometricWeb());
-            w->webMap = oxa::TextureSampler2D{&texture(), 1, 0};
+            w->webMap = oxa::TextureSampler2D{&oxa::bench::constantTexture2D(), 1, 0};
             for (int k = 0; k < 16; ++k) w->webRotationMatrix[k] = (k % 5 == 0) ? 1.0f : 0.0f;
             w->web_photo_type = 2;
             w->web_horizon_span = oxa::Vec2f{0.3f, 0.0f};
@@ -58,24 +52,17 @@ const oxa::LightShader* light(int which, bool maps) {
     return maps ? busy[which] : plain[which];
 }
 
-void run(benchmark::State& st, int which, bool maps) {
-    oxa::testhost::NullShaderAPI api(4);
+[[maybe_unused]] const bool registered = [] {
     oxa::ShadeState s = oxa::testhost::makeState();
     s.lightAxis = Vec3f{0.0f, 0.0f, -1.0f};
     s.lightToPoint = Vec3f{0.3f, -0.2f, -0.932738f};
     s.lightDistance = 2.5f;
-    const oxa::bench::Call call{Method::Illumination, light(which, maps), nullptr};
-    oxa::bench::runCalls(st, call, &api, s);
-}
-
-[[maybe_unused]] const bool registered = [] {
     const char* const names[] = {"area", "sphere", "spot", "web"};
     for (int which = 0; which < 4; ++which) {
         for (int maps = 0; maps < 2; ++maps) {
             const std::string name = std::string("locallights/") + names[which] + "/illumination" +
                                      (maps ? "/maps" : "/defaults");
-            oxa::bench::configure(benchmark::RegisterBenchmark(
-                name.c_str(), [which, maps](benchmark::State& st) { run(st, which, maps != 0); }));
+            oxa::bench::addMethod(name, *light(which, maps != 0), Method::Illumination, s);
         }
     }
     return true;

@@ -9,7 +9,7 @@
 #include "lights/vexa_quor_Lgt_Sky.h"
 #include "support/harness.h"
 #include "support/reference.h"
-#include "testhost/NullShaderAPI.h"
+#include "support/single_class.h"
 #include "testhost/StateBuilder.h"
 
 namespace {
@@ -55,28 +55,11 @@ Vec3f rayFor(SkySetting setting) {
     }
 }
 
-void runSky(benchmark::State& st, SkySetting setting) {
-    oxa::testhost::NullShaderAPI api(4);
+// The stand-in state with the setting's ray.
+oxa::ShadeState stateFor(SkySetting setting) {
     oxa::ShadeState s = oxa::testhost::makeState();
     s.rayDir = rayFor(setting);
-    const oxa::bench::Call call{Method::Environment, &sky(setting), nullptr};
-    oxa::bench::runCalls(st, call, &api, s);
-}
-
-// The published sky model alone, for the sun-up setting's ray, called as the shade is.
-void runSkyReference(benchmark::State& st) {
-    oxa::testhost::NullShaderAPI api(4);
-    oxa::ShadeState s = oxa::testhost::makeState();
-    s.rayDir = rayFor(SkySetting::SunUp);
-    const oxa::bench::Call call{Method::Kernel, nullptr, oxa::bench::ref::preethamSkyMethod};
-    oxa::bench::runCalls(st, call, &api, s);
-}
-
-void runLight(benchmark::State& st, const oxa::LightShader& light) {
-    oxa::testhost::NullShaderAPI api(4);
-    const oxa::ShadeState s = oxa::testhost::makeState();
-    const oxa::bench::Call call{Method::Illumination, &light, nullptr};
-    oxa::bench::runCalls(st, call, &api, s);
+    return s;
 }
 
 [[maybe_unused]] const bool registered = [] {
@@ -87,22 +70,22 @@ void runLight(benchmark::State& st, const oxa::LightShader& light) {
                  {"sun_up", SkySetting::SunUp},
                  {"ground", SkySetting::Ground},
                  {"sky_map", SkySetting::SkyMap}};
-    for (const auto& k : skies) {
-        const SkySetting setting = k.setting;
-        oxa::bench::configure(
-            benchmark::RegisterBenchmark((std::string("sky/shade/") + k.name).c_str(),
-                                         [setting](benchmark::State& st) { runSky(st, setting); }));
-    }
+    for (const auto& k : skies)
+        oxa::bench::addMethod(std::string("sky/shade/") + k.name, sky(k.setting),
+                              Method::Environment, stateFor(k.setting));
     oxa::bench::requireAgreement(oxa::bench::ref::checkSkyAgainstLibrary());
-    oxa::bench::configure(benchmark::RegisterBenchmark("ref/preetham_sky/sun_up", runSkyReference));
-    static const oxa::vexa_quor_Lgt_Direction* distant = new oxa::vexa_quor_Lgt_Direction();
-    static const oxa::vexa_quor_Lgt_Sky* skyLight = new oxa::vexa_quor_Lgt_Sky();
-    oxa::bench::configure(
-        benchmark::RegisterBenchmark("sky/distant_light/illumination/defaults",
-                                     [](benchmark::State& st) { runLight(st, *distant); }));
-    oxa::bench::configure(
-        benchmark::RegisterBenchmark("sky/sky_light/illumination/defaults",
-                                     [](benchmark::State& st) { runLight(st, *skyLight); }));
+    // The published sky model alone, for the sun-up setting's ray, called as the shade is.
+    oxa::bench::addCall(
+        "ref/preetham_sky/sun_up",
+        oxa::bench::Call{Method::Kernel, nullptr, oxa::bench::ref::preethamSkyMethod},
+        stateFor(SkySetting::SunUp));
+    const oxa::ShadeState plain = oxa::testhost::makeState();
+    oxa::bench::addMethod("sky/distant_light/illumination/defaults",
+                          oxa::bench::atDefaults<oxa::vexa_quor_Lgt_Direction>(),
+                          Method::Illumination, plain);
+    oxa::bench::addMethod("sky/sky_light/illumination/defaults",
+                          oxa::bench::atDefaults<oxa::vexa_quor_Lgt_Sky>(), Method::Illumination,
+                          plain);
     return true;
 }();
 

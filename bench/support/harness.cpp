@@ -282,6 +282,12 @@ void registerClassBenchmarks(ShaderKind kind) {
     }
 }
 
+bool registerClassesBesideReferences(ShaderKind kind) {
+    registerReferenceBenchmarks();
+    registerClassBenchmarks(kind);
+    return true;
+}
+
 void requireAgreement(const std::string& wrong) {
     if (wrong.empty()) return;
     std::fprintf(stderr, "fatal: a reference kernel disagrees with the library: %s\n",

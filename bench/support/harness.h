@@ -94,6 +94,10 @@ const std::vector<int>& lightCounts();
 // materials, 4 for the other kinds.
 void registerClassBenchmarks(testhost::ShaderKind kind);
 
+// The reference kernels, then registerClassBenchmarks(kind): all that bench_materials,
+// bench_lights and bench_environments register. Returns true, for a namespace-scope initialiser.
+bool registerClassesBesideReferences(testhost::ShaderKind kind);
+
 // Stops the process when a reference kernel disagrees with the library (`wrong` is what a check
 // of reference.h returned): a reference that computes something else would make every ratio to
 // it meaningless, and the smoke run in CI stops here.

@@ -107,18 +107,29 @@ bool unit(const Vec3f& v) {
     return std::fabs(std::sqrt(x * x + y * y + z * z) - 1.0) < 1e-6;
 }
 
+// Request `index` of the stream `seed` for `layout`, decoded in `mode`.
+Request requestAt(const ClassLayout& layout, std::uint64_t seed, std::uint64_t index,
+                  GenMode mode) {
+    PrngSource bytes(seed, index);
+    Request r;
+    testhost::decodeRequest(bytes, layout, mode, r);
+    return r;
+}
+
+// A parameter whose value is floats: not a sampler, a bool or an int.
+bool holdsFloats(const testhost::ParamSlot& p) {
+    return p.sampler < 0 && p.kind != ParamKind::Bool && p.kind != ParamKind::Int;
+}
+
 TEST(RequestGen, TameRequestsAreSound) {
     for (const char* name : {"vexa_quor_Mtl_Ward", "BasicMaterial", "vexa_quor_Lgt_Spot"}) {
         const Loaded l = load(name);
         testhost::EventLog log;
         testhost::RequestHost host(l.layout);
         for (std::uint64_t index = 0; index < 300; ++index) {
-            PrngSource bytes(3, index);
-            Request r;
-            testhost::decodeRequest(bytes, l.layout, GenMode::Tame, r);
+            const Request r = requestAt(l.layout, 3, index, GenMode::Tame);
             for (const testhost::ParamSlot& p : l.layout.params) {
-                if (p.sampler >= 0 || p.kind == ParamKind::Bool || p.kind == ParamKind::Int)
-                    continue;
+                if (!holdsFloats(p)) continue;
                 EXPECT_TRUE(finiteFloats(r.values.data() + p.valueOffset, p.size))
                     << name << " " << p.name;
             }
@@ -152,9 +163,7 @@ TEST(RequestGen, HostileRequestsReachEveryKindOfValue) {
     testhost::EventLog log;
     testhost::RequestHost host(w.layout);
     for (std::uint64_t index = 0; index < 4000; ++index) {
-        PrngSource bytes(11, index);
-        Request r;
-        testhost::decodeRequest(bytes, w.layout, GenMode::Hostile, r);
+        const Request r = requestAt(w.layout, 11, index, GenMode::Hostile);
         methods[static_cast<std::size_t>(r.method)] = true;
         for (const testhost::ParamSlot& p : w.layout.params) {
             if (p.kind == ParamKind::Int) {
@@ -162,7 +171,7 @@ TEST(RequestGen, HostileRequestsReachEveryKindOfValue) {
                 std::memcpy(&i, r.values.data() + p.valueOffset, 4);
                 negativeInt = negativeInt || i < 0;
             }
-            if (p.sampler >= 0 || p.kind == ParamKind::Bool || p.kind == ParamKind::Int) continue;
+            if (!holdsFloats(p)) continue;
             for (std::size_t k = 0; k < p.size; k += 4) {
                 std::uint32_t u;
                 std::memcpy(&u, r.values.data() + p.valueOffset + k, 4);

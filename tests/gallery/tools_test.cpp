@@ -59,32 +59,29 @@ private:
         return word("true") || word("false") || word("null");
     }
     bool object() {
-        ++i_;
-        space();
-        if (peek('}')) return ++i_, true;
-        for (;;) {
-            space();
+        return members('}', [this] {
             if (!string()) return false;
             space();
             if (!peek(':')) return false;
             ++i_;
             space();
-            if (!value()) return false;
-            space();
-            if (peek('}')) return ++i_, true;
-            if (!peek(',')) return false;
-            ++i_;
-        }
+            return value();
+        });
     }
     bool array() {
+        return members(']', [this] { return value(); });
+    }
+    // After the opening bracket: nothing or `member`s parted by commas, then `close`.
+    template <class Member>
+    bool members(char close, Member member) {
         ++i_;
         space();
-        if (peek(']')) return ++i_, true;
+        if (peek(close)) return ++i_, true;
         for (;;) {
             space();
-            if (!value()) return false;
+            if (!member()) return false;
             space();
-            if (peek(']')) return ++i_, true;
+            if (peek(close)) return ++i_, true;
             if (!peek(',')) return false;
             ++i_;
         }

@@ -13,6 +13,18 @@ function(step)
   set(step_output "${out}" PARENT_SCOPE)
 endfunction()
 
+# The host project in `source`, configured (with the further arguments) in ${WORK_DIR}/`name`
+# against the installed prefix, built, and its program `exe` run; its output is shown and left in
+# step_output.
+function(build_and_run name source exe)
+  step(${CMAKE_COMMAND} -S ${source} -B ${WORK_DIR}/${name} -G ${GENERATOR}
+       -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix} ${ARGN})
+  step(${CMAKE_COMMAND} --build ${WORK_DIR}/${name})
+  step(${WORK_DIR}/${name}/${exe})
+  message(STATUS "${step_output}")
+  set(step_output "${step_output}" PARENT_SCOPE)
+endfunction()
+
 step(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 string(REGEX MATCH "^[0-9]+" major "${VERSION}")
 set(lib ${LIBDIR}/liboxa_shaders.so)
@@ -41,11 +53,7 @@ if(NOT step_output MATCHES "SONAME +liboxa_shaders\\.so\\.${major}\n")
 endif()
 
 # A host that creates every class of the installed class list, and checks the package version.
-step(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer -G ${GENERATOR}
-     -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix} -DEXPECTED_VERSION=${VERSION})
-step(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
-step(${WORK_DIR}/consumer/consumer)
-message(STATUS "${step_output}")
+build_and_run(consumer ${CONSUMER_DIR} consumer -DEXPECTED_VERSION=${VERSION})
 if(NOT step_output MATCHES "classes created")
   message(FATAL_ERROR "the consumer did not report its classes")
 endif()
@@ -53,12 +61,7 @@ endif()
 # The example host, built from the installed copy. BasicMaterial's diffuse (0.8, 0.4, 0.2) under
 # a white light of weight N.L = 0.8, plus the Blinn-Phong highlight (N.H)^32 with
 # N.H = 1.8 / sqrt(0.36 + 3.24) = 0.948683, that is 0.185303, and alpha 1.
-step(${CMAKE_COMMAND} -S ${prefix}/${DOCDIR}/example
-     -B ${WORK_DIR}/example -G ${GENERATOR}
-     -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix})
-step(${CMAKE_COMMAND} --build ${WORK_DIR}/example)
-step(${WORK_DIR}/example/oxa_example_host)
-message(STATUS "${step_output}")
+build_and_run(example ${prefix}/${DOCDIR}/example oxa_example_host)
 if(NOT step_output STREQUAL "colour 0.8253 0.5053 0.3453 1.0000\n")
   message(FATAL_ERROR "the example host printed another colour")
 endif()

@@ -25,6 +25,16 @@ void expectNear(const Vec3f& a, const Vec3f& b, float tol) {
     EXPECT_NEAR(a.z, b.z, tol);
 }
 
+// A frame of `count` entries whose first three are T, B and N.
+Frame frameOf(int count, const Vec3f& t, const Vec3f& b, const Vec3f& n) {
+    Frame f;
+    f.count = count;
+    f[0] = t;
+    f[1] = b;
+    f[2] = n;
+    return f;
+}
+
 TEST(LookupTexture2D, UnboundMapReadsBlackWithoutACall) {
     const ShadeState s = testhost::makeState();
     const TextureSampler2D unbound;
@@ -54,11 +64,8 @@ TEST(LookupTexture2D, ReadsAtRowVectorTimesTransformAndDropsAlpha) {
 
 TEST(BasisToWorld, AddsTheNormalTermLast) {
     const ShadeState s = testhost::makeState();
-    Frame f;
-    f.count = 3;
-    f[0] = Vec3f{1.0f, 2.0f, 0.0f};
-    f[1] = Vec3f{0.0f, 1.0f, 0.0f};
-    f[2] = Vec3f{-1.0f, 0.0f, 3.0f};
+    Frame f =
+        frameOf(3, Vec3f{1.0f, 2.0f, 0.0f}, Vec3f{0.0f, 1.0f, 0.0f}, Vec3f{-1.0f, 0.0f, 3.0f});
     const Vec3f r = f_basisToWorld(nullptr, s, f, Vec3f{2.0f, -1.0f, 0.5f});
     EXPECT_TRUE(sameBits(r, Vec3f{2.0f - 0.5f, 4.0f - 1.0f, 1.5f}));
 
@@ -72,11 +79,9 @@ TEST(BasisToWorld, AddsTheNormalTermLast) {
 
 TEST(BasisOrthonormalize, RebuildsARightHandedFrameAndLeavesNAndCountAlone) {
     const ShadeState s = testhost::makeState();
-    Frame f;
-    f.count = 7;
-    f[0] = Vec3f{2.0f, 0.0f, 1.0f};
-    f[1] = Vec3f{0.0f, -1.0f, 0.0f};  // left-handed: must not matter
-    f[2] = Vec3f{0.0f, 0.0f, 2.0f};   // not unit: must stay as it is
+    // B left-handed: must not matter; N not unit: must stay as it is.
+    Frame f =
+        frameOf(7, Vec3f{2.0f, 0.0f, 1.0f}, Vec3f{0.0f, -1.0f, 0.0f}, Vec3f{0.0f, 0.0f, 2.0f});
     f_basisOrthonormalize(nullptr, s, f);
     EXPECT_EQ(f.count, 7);
     EXPECT_TRUE(sameBits(f[2], Vec3f{0.0f, 0.0f, 2.0f}));
@@ -89,11 +94,7 @@ TEST(BasisOrthonormalize, RebuildsARightHandedFrameAndLeavesNAndCountAlone) {
 
 TEST(BasisOrthonormalize, TangentAlongNormalGivesTheDegenerateFrame) {
     const ShadeState s = testhost::makeState();
-    Frame f;
-    f.count = 3;
-    f[0] = Vec3f{0.0f, 0.0f, 1.0f};
-    f[1] = Vec3f{5.0f, 5.0f, 5.0f};
-    f[2] = Vec3f{0.0f, 0.0f, 1.0f};
+    Frame f = frameOf(3, Vec3f{0.0f, 0.0f, 1.0f}, Vec3f{5.0f, 5.0f, 5.0f}, Vec3f{0.0f, 0.0f, 1.0f});
     f_basisOrthonormalize(nullptr, s, f);
     EXPECT_TRUE(sameBits(f[0], Vec3f{0.0f, 0.0f, 0.0f}));
     EXPECT_TRUE(sameBits(f[1], Vec3f{0.0f, 0.0f, 0.0f}));

@@ -65,15 +65,71 @@ void configure(M& m) {
     m.u_normal1Amount = 0.2f;
 }
 
-// Smooth, anisotropic lobes with a flat reflectivity: the settings the comparisons of sample
-// with transfer start from.
+// Smooth, anisotropic lobes with a flat reflectivity.
 template <class M>
-void sampleLobes(M& m) {
-    m.u_diffuseColor = Vec3f{0.3f, 0.5f, 0.2f};
+void flatLobes(M& m) {
     m.u_brdf00Reflectivity = 0.5f;
     m.u_brdf90Reflectivity = 0.5f;
     m.u_roughValue = 0.3f;
     m.u_anisotropyValue = 0.5f;
+}
+
+// The flat lobes over a plain diffuse colour: the settings the comparisons of sample with
+// transfer start from.
+template <class M>
+void sampleLobes(M& m) {
+    m.u_diffuseColor = Vec3f{0.3f, 0.5f, 0.2f};
+    flatLobes(m);
+}
+
+// Both normal slots on with small amounts, so that most sampled directions stay above a frame
+// tilted by a normal graph.
+template <class M>
+void gentleTilt(M& m) {
+    m.u_normal0MapEnable = true;
+    m.u_normal1MapEnable = true;
+    m.u_normal0Amount = 0.1f;
+    m.u_normal1Amount = 0.05f;
+}
+
+// The bitmap node of `obj` on `prefix` (a graph input's field prefix) reading `sampler`, its
+// texel scaled by `amount` and `gain`; the node's matrix is left as it is.
+#define OXA_TEST_SET_BITMAP(obj, prefix, sampler, amount, gain) \
+    do {                                                        \
+        (obj).prefix##_texture = (sampler);                     \
+        (obj).prefix##_amount = (amount);                       \
+        (obj).prefix##_gain = (gain);                           \
+    } while (false)
+
+// The same through the identity matrix.
+#define OXA_TEST_SET_PLACED_BITMAP(obj, prefix, sampler, amount, gain) \
+    do {                                                               \
+        (obj).prefix##_xform = ::oxa::varianttest::identity4();        \
+        OXA_TEST_SET_BITMAP(obj, prefix, sampler, amount, gain);       \
+    } while (false)
+
+// The Noise node of `obj` on `prefix` at size 1 through the identity matrix, its high threshold
+// at 1.
+#define OXA_TEST_UNIT_NOISE(obj, prefix)                        \
+    do {                                                        \
+        (obj).prefix##_xform = ::oxa::varianttest::identity4(); \
+        (obj).prefix##_size = 1.0f;                             \
+        (obj).prefix##_thresholdHigh = 1.0f;                    \
+    } while (false)
+
+// The Noise node of `obj` on `prefix` through the identity matrix at size `size`, its thresholds
+// at `low` and `high`.
+#define OXA_TEST_PLACED_NOISE(obj, prefix, size, low, high)     \
+    do {                                                        \
+        (obj).prefix##_xform = ::oxa::varianttest::identity4(); \
+        (obj).prefix##_size = (size);                           \
+        (obj).prefix##_thresholdLow = (low);                    \
+        (obj).prefix##_thresholdHigh = (high);                  \
+    } while (false)
+
+// A bitmap node's colour: (amount texel) gain in rgb, the texel's alpha.
+inline Vec4f leaf(const Vec4f& t, float amount, const Vec3f& gain) {
+    return Vec4f{(amount * t.x) * gain.x, (amount * t.y) * gain.y, (amount * t.z) * gain.z, t.w};
 }
 
 inline void ignoreDraw(testhost::ScriptedShaderAPI&, const ShadeState&, const ShadeState&) {}
@@ -151,6 +207,16 @@ std::vector<int> expectSameResults(const A& a, const B& b, float noise = 0.5f) {
     for (const test::MethodRun& r : test::expectSameAsWard(a, b, c))
         noiseCalls.push_back(countOf(r.ops(), "getNoise4"));
     return noiseCalls;
+}
+
+// With the diffuse gate of `v` cleared, every method of `v` is the Ward material with the
+// settings of configure(), the host answering noise `noise`, and the graph asks for no noise.
+template <class V>
+void expectDiffuseGateClearIsTheWard(V& v, float noise) {
+    v.u_diffuseMapEnable = false;
+    vexa_quor_Mtl_Ward w;
+    configure(w);
+    for (int n : expectSameResults(v, w, noise)) EXPECT_EQ(n, 0);
 }
 
 // (1 - t) a + t b on all four components.

@@ -411,12 +411,7 @@ TEST(BasicMaterialSample, MirrorLobe) {
     EXPECT_EQ(api.ops(), std::vector<std::string>{"getRandom1"});
 
     // Not allowed: only the kind is written.
-    ShadeState t = hit();
-    t.reflectLobes[SPECULAR] = false;
-    const ShadeState before = t;
-    m->sample(&api, t);
-    EXPECT_EQ(t.scatterType, SCATTER_INVALID);
-    EXPECT_EQ(testhost::changedFields(before, t), std::vector<std::string>{"scatterType+0"});
+    expectRefusedLobeWritesOnlyTheKind(m, api, SPECULAR);
 
     // The transfer of the mirror lobe is zero.
     ShadeState u = hit();
@@ -442,13 +437,8 @@ TEST(BasicMaterialSample, DiffuseLobeOutputs) {
     EXPECT_EQ(api.ops(), (std::vector<std::string>{"getRandom1", "getRandom2"}));
 
     // Not allowed: only the kind, and no second draw.
-    ShadeState t = hit();
-    t.reflectLobes[DIFFUSE] = false;
-    const ShadeState before = t;
     api.clearLog();
-    m->sample(&api, t);
-    EXPECT_EQ(testhost::changedFields(before, t), std::vector<std::string>{"scatterType+0"});
-    EXPECT_EQ(t.scatterType, SCATTER_INVALID);
+    expectRefusedLobeWritesOnlyTheKind(m, api, DIFFUSE);
     EXPECT_EQ(api.ops(), std::vector<std::string>{"getRandom1"});
 }
 
@@ -476,11 +466,7 @@ TEST(BasicMaterialSample, TangentsAroundTheNormal) {
     };
     Material m(kClass);
     for (const Case& c : cases) {
-        ScriptedShaderAPI api;
-        api.randoms = {0.5f, c.u.x, c.u.y};
-        ShadeState s = hit();
-        s.normal = c.N;
-        m->sample(&api, s);
+        const ShadeState s = sampleDrawing(m, c.N, c.u);
         if (c.exact) {
             expectVec(s.scatterDir, c.dir, "scatterDir");
         } else {
@@ -505,13 +491,7 @@ TEST(BasicMaterialSample, MapIsReadOnceBetweenTheTwoDraws) {
     for (const Case& c : cases) {
         Material m(kClass);
         ScriptedShaderAPI api;
-        testhost::Texture1D clip = keepingClipTexture(api);
-        testhost::Texture2D map = loggedTexture2D(api, "diffuse_map", Vec4f{1, 1, 1, 1});
-        m.sampler1D("u_globalClippingMap") = clip.sampler();
-        m.flag("u_globalClippingMapEnable") = true;
-        m.sampler2D("diffuse_map") = map.sampler();
-        m.flag("use_diffuse_map") = true;
-        m.flag("use_diffuse_map_alpha") = c.alpha;
+        const ClipAndWhiteMap textures(m, api, c.alpha);
         m.number("reflection_blend") = c.blend;
         ShadeState s = hit();
         m->sample(&api, s);

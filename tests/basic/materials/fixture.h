@@ -55,6 +55,12 @@ inline void expectTouchesNothing(const Material& m, Method method, const char* n
     EXPECT_TRUE(api.log.empty()) << name;
 }
 
+// transfer and sample are the base's empty ones.
+inline void expectSampleAndTransferTouchNothing(const Material& m) {
+    expectTouchesNothing(m, &MaterialShader::transfer, "transfer");
+    expectTouchesNothing(m, &MaterialShader::sample, "sample");
+}
+
 // Textures whose reads appear in the host's call log as "<tag>" with the coordinates.
 inline testhost::Texture1D loggedTexture1D(testhost::ScriptedShaderAPI& api, const char* tag,
                                            std::function<Vec4f(float)> f) {
@@ -107,6 +113,52 @@ inline ShadeState facingHit(bool entering, const Vec2f& uv = Vec2f{0.25f, 0.75f}
     s.entering = entering;
     return s;
 }
+
+// `method` of `m` on facingHit(entering, uv) with the host `api`: the record it leaves.
+inline ShadeState runFacing(const Material& m, Method method, testhost::ScriptedShaderAPI& api,
+                            bool entering, const Vec2f& uv) {
+    ShadeState s = facingHit(entering, uv);
+    (m.operator->()->*method)(&api, s);
+    return s;
+}
+
+// sample of `m` on hit() with the reflection lobe `lobe` not allowed writes only the kind,
+// SCATTER_INVALID.
+inline void expectRefusedLobeWritesOnlyTheKind(const Material& m, testhost::ScriptedShaderAPI& api,
+                                               int lobe) {
+    ShadeState s = hit();
+    s.reflectLobes[lobe] = false;
+    const ShadeState before = s;
+    m->sample(&api, s);
+    EXPECT_EQ(s.scatterType, SCATTER_INVALID);
+    EXPECT_EQ(testhost::changedFields(before, s), std::vector<std::string>{"scatterType+0"});
+}
+
+// sample of `m` on hit() with the normal `n`, the host drawing 0.5 first, then u.x and u.y.
+inline ShadeState sampleDrawing(const Material& m, const Vec3f& n, const Vec2f& u) {
+    testhost::ScriptedShaderAPI api;
+    api.randoms = {0.5f, u.x, u.y};
+    ShadeState s = hit();
+    s.normal = n;
+    m->sample(&api, s);
+    return s;
+}
+
+// A kept clipping plane and a white diffuse map, its alpha used or not, both logging their reads
+// on `api`, bound to `m`.
+struct ClipAndWhiteMap {
+    ClipAndWhiteMap(Material& m, testhost::ScriptedShaderAPI& api, bool alpha)
+        : clip(keepingClipTexture(api)),
+          map(loggedTexture2D(api, "diffuse_map", Vec4f{1, 1, 1, 1})) {
+        m.sampler1D("u_globalClippingMap") = clip.sampler();
+        m.flag("u_globalClippingMapEnable") = true;
+        m.sampler2D("diffuse_map") = map.sampler();
+        m.flag("use_diffuse_map") = true;
+        m.flag("use_diffuse_map_alpha") = alpha;
+    }
+    testhost::Texture1D clip;
+    testhost::Texture2D map;
+};
 
 }  // namespace basicmat
 }  // namespace test

@@ -129,8 +129,7 @@ TEST(PhongReflectiveShade, HighlightPowerIsTakenInDoublePrecision) {
 TEST(PhongReflective, OtherMethodsLeaveEverythingToTheHost) {
     Material m(kClass);
     expectTouchesNothing(m, &MaterialShader::transmission, "transmission");
-    expectTouchesNothing(m, &MaterialShader::transfer, "transfer");
-    expectTouchesNothing(m, &MaterialShader::sample, "sample");
+    expectSampleAndTransferTouchNothing(m);
 }
 
 }  // namespace

@@ -194,17 +194,14 @@ TEST(SolidEffect, TextureSpaceClipAndFacingCull) {
         Material m(kClass);
         clipAndCull(m, c.cull);
         ScriptedShaderAPI api;
-        ShadeState s = facingHit(c.entering, c.uv);
-        m->shade(&api, s);
-        EXPECT_EQ(s.discarded, c.shadeDiscards) << c.uv.x << ", " << c.uv.y << " cull " << c.cull;
-        ShadeState t = facingHit(c.entering, c.uv);
-        m->sample(&api, t);
-        EXPECT_EQ(t.discarded, c.scatterDiscards);
-        ShadeState u = facingHit(c.entering, c.uv);
-        m->transfer(&api, u);
-        EXPECT_EQ(u.discarded, c.scatterDiscards);
-        ShadeState w = facingHit(c.entering, c.uv);
-        m->transmission(&api, w);
+        EXPECT_EQ(runFacing(m, &MaterialShader::shade, api, c.entering, c.uv).discarded,
+                  c.shadeDiscards)
+            << c.uv.x << ", " << c.uv.y << " cull " << c.cull;
+        EXPECT_EQ(runFacing(m, &MaterialShader::sample, api, c.entering, c.uv).discarded,
+                  c.scatterDiscards);
+        EXPECT_EQ(runFacing(m, &MaterialShader::transfer, api, c.entering, c.uv).discarded,
+                  c.scatterDiscards);
+        const ShadeState w = runFacing(m, &MaterialShader::transmission, api, c.entering, c.uv);
         EXPECT_FALSE(w.discarded);
         if (c.scatterDiscards) {
             expectVec(w.transmissionResult, Vec3f{1.0f, 1.0f, 1.0f}, "filter");
@@ -236,11 +233,7 @@ TEST(SolidEffectSample, DirectionsAndFrames) {
     Material m(kClass);
     m.vec3("diffuse") = Vec3f{0.5f, 0.25f, 1.0f};
     for (const Case& c : cases) {
-        ScriptedShaderAPI api;
-        api.randoms = {0.5f, c.u.x, c.u.y};
-        ShadeState s = hit();
-        s.normal = c.N;
-        m->sample(&api, s);
+        const ShadeState s = sampleDrawing(m, c.N, c.u);
         expectNear(s.scatterDir, c.dir, 1e-6f, "scatterDir");
         EXPECT_EQ(s.scatterCos, c.cos);
         EXPECT_EQ(s.scatterInvPdf, c.invPdf);
@@ -252,12 +245,7 @@ TEST(SolidEffectSample, DirectionsAndFrames) {
 TEST(SolidEffectSample, DiffuseLobeNotAllowedWritesOnlyTheKind) {
     Material m(kClass);
     ScriptedShaderAPI api;
-    ShadeState s = hit();
-    s.reflectLobes[DIFFUSE] = false;
-    const ShadeState before = s;
-    m->sample(&api, s);
-    EXPECT_EQ(s.scatterType, SCATTER_INVALID);
-    EXPECT_EQ(testhost::changedFields(before, s), std::vector<std::string>{"scatterType+0"});
+    expectRefusedLobeWritesOnlyTheKind(m, api, DIFFUSE);
     EXPECT_EQ(api.ops(), std::vector<std::string>{"getRandom1"});
 }
 
@@ -265,13 +253,7 @@ TEST(SolidEffectSample, HostCallOrderReadsTheMapOnce) {
     for (bool alpha : {false, true}) {
         Material m(kClass);
         ScriptedShaderAPI api;
-        testhost::Texture1D clip = keepingClipTexture(api);
-        testhost::Texture2D map = loggedTexture2D(api, "diffuse_map", Vec4f{1, 1, 1, 1});
-        m.sampler1D("u_globalClippingMap") = clip.sampler();
-        m.flag("u_globalClippingMapEnable") = true;
-        m.sampler2D("diffuse_map") = map.sampler();
-        m.flag("use_diffuse_map") = true;
-        m.flag("use_diffuse_map_alpha") = alpha;
+        const ClipAndWhiteMap textures(m, api, alpha);
         ShadeState s = hit();
         m->sample(&api, s);
         EXPECT_EQ(api.ops(), (std::vector<std::string>{"clip", "clip", "getRandom1", "diffuse_map",

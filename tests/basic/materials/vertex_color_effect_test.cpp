@@ -97,11 +97,9 @@ TEST(VertexColorEffect, TextureSpaceClipAndFacingCull) {
         Material m(kClass);
         clipAndCull(m, c.cull);
         ScriptedShaderAPI api;
-        ShadeState s = facingHit(c.entering, c.uv);
-        m->shade(&api, s);
-        EXPECT_EQ(s.discarded, c.outside || c.culled);
-        ShadeState t = facingHit(c.entering, c.uv);
-        m->transmission(&api, t);
+        EXPECT_EQ(runFacing(m, &MaterialShader::shade, api, c.entering, c.uv).discarded,
+                  c.outside || c.culled);
+        const ShadeState t = runFacing(m, &MaterialShader::transmission, api, c.entering, c.uv);
         EXPECT_FALSE(t.discarded);
         const float f = c.outside ? 1.0f : 0.0f;
         expectVec(t.transmissionResult, Vec3f{f, f, f}, "filter");
@@ -110,8 +108,7 @@ TEST(VertexColorEffect, TextureSpaceClipAndFacingCull) {
 
 TEST(VertexColorEffect, SampleAndTransferAreTheBaseDoNothings) {
     Material m(kClass);
-    expectTouchesNothing(m, &MaterialShader::transfer, "transfer");
-    expectTouchesNothing(m, &MaterialShader::sample, "sample");
+    expectSampleAndTransferTouchNothing(m);
 }
 
 }  // namespace

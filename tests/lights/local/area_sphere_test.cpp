@@ -78,10 +78,7 @@ TEST(AreaAndSphereLights, BothImagesOnTheSameCubeFaces) {
             LoadedShader l(cls);
             ASSERT_TRUE(l.loaded());
             l.flag("cast_shadows") = true;
-            l.flag("useShadowColMap") = true;
-            l.sampler2D("shadowColMap") = shadow.sampler();
-            l.flag("projMapOn") = true;
-            l.sampler2D("projMap") = projector.sampler();
+            showImages(l, shadow, projector);
             ShadeState s = lightState();
             s.lightAxis = d;  // the area light lit, the images read by lightToPoint alone
             s.lightToPoint = d;
@@ -105,10 +102,7 @@ TEST(AreaAndSphereLights, ImagesAtATie) {
     LoggedImage projector(api, "projMap", Vec4f{1, 1, 1, 1});
     LoadedShader l("vexa_quor_Lgt_Sphere");
     ASSERT_TRUE(l.loaded());
-    l.flag("useShadowColMap") = true;
-    l.sampler2D("shadowColMap") = shadow.sampler();
-    l.flag("projMapOn") = true;
-    l.sampler2D("projMap") = projector.sampler();
+    showImages(l, shadow, projector);
     ShadeState s = lightState();
     s.lightToPoint = Vec3f{1.0f, 1.0f, 0.0f};
     l.light()->illumination(&api, s);

@@ -83,11 +83,32 @@ private:
     testhost::Texture2D texture_;
 };
 
+// The shadow-colour image and the projector image of `l` switched on, reading `shadow` and
+// `projector`.
+inline void showImages(LoadedShader& l, LoggedImage& shadow, LoggedImage& projector) {
+    l.flag("useShadowColMap") = true;
+    l.sampler2D("shadowColMap") = shadow.sampler();
+    l.flag("projMapOn") = true;
+    l.sampler2D("projMap") = projector.sampler();
+}
+
 // A light sample straight below the light, as makeState places it, at distance `distance`.
 inline ShadeState lightState(float distance = 2.0f) {
     ShadeState s = testhost::makeState();
     s.lightDistance = distance;
     return s;
+}
+
+// illumination of `l` on `s` traces the shadow and asks nothing else of the host, yet gives no
+// light: of the record only lightColor, to black, and lightTransmittance, to clear, change.
+inline void expectDarkButShadowTraced(const LoadedShader& l, ShadeState s) {
+    testhost::ScriptedShaderAPI api;
+    const ShadeState before = s;
+    l.light()->illumination(&api, s);
+    EXPECT_EQ(api.ops(), Names{"traceShadow"});
+    EXPECT_EQ(changed(before, s), (Names{"lightColor", "lightTransmittance"}));
+    expectBits(s.lightColor, Vec3f{0, 0, 0}, "lightColor");
+    expectBits(s.lightTransmittance, Vec3f{1, 1, 1}, "lightTransmittance");
 }
 
 }  // namespace locallights

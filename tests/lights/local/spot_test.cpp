@@ -66,10 +66,7 @@ TEST(SpotLight, BehindTheLightAsksNothing) {
         LoadedShader l("vexa_quor_Lgt_Spot");
         ASSERT_TRUE(l.loaded());
         l.flag("cast_shadows") = cast;
-        l.flag("useShadowColMap") = true;
-        l.sampler2D("shadowColMap") = image.sampler();
-        l.flag("projMapOn") = true;
-        l.sampler2D("projMap") = image.sampler();
+        showImages(l, image, image);
         l.number("falloff") = -0.9f;
         ShadeState s = lightState();
         s.lightToPoint = Vec3f{0.0f, 0.6f, 0.8f};  // cosine -0.8 with the axis (0, 0, -1)
@@ -96,20 +93,13 @@ TEST(SpotLight, OutsideTheConeStillTracesTheShadow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Vec3f d = c.toPoint;
-        testhost::ScriptedShaderAPI api;
         LoadedShader l("vexa_quor_Lgt_Spot");
         ASSERT_TRUE(l.loaded());
         l.number("hotspot") = 0.9f;
         l.number("falloff") = c.falloff;
         ShadeState s = lightState();
-        s.lightToPoint = d;
-        const ShadeState before = s;
-        l.light()->illumination(&api, s);
-        EXPECT_EQ(api.ops(), Names{"traceShadow"});
-        EXPECT_EQ(changed(before, s), (Names{"lightColor", "lightTransmittance"}));
-        expectBits(s.lightColor, Vec3f{0, 0, 0}, "lightColor");
-        expectBits(s.lightTransmittance, Vec3f{1, 1, 1}, "lightTransmittance");
+        s.lightToPoint = c.toPoint;
+        expectDarkButShadowTraced(l, s);
     }
 }
 

@@ -158,16 +158,9 @@ TEST(WebLight, WebValueReadFirstAndIntensityIgnored) {
 }
 
 TEST(WebLight, UnboundWebGivesNoLightButTracesTheShadow) {
-    testhost::ScriptedShaderAPI api;
     LoadedShader l("vexa_quor_Lgt_PhotometricWeb");
     ASSERT_TRUE(l.loaded());
-    ShadeState s = lightState();
-    const ShadeState before = s;
-    l.light()->illumination(&api, s);
-    EXPECT_EQ(api.ops(), Names{"traceShadow"});
-    EXPECT_EQ(changed(before, s), (Names{"lightColor", "lightTransmittance"}));
-    expectBits(s.lightColor, Vec3f{0, 0, 0}, "lightColor");
-    expectBits(s.lightTransmittance, Vec3f{1, 1, 1}, "lightTransmittance");
+    expectDarkButShadowTraced(l, lightState());
 }
 
 }  // namespace

@@ -199,14 +199,10 @@ TEST(BitmapCutoutVariant, DiffuseGraphStandsInForTheDiffuseTexel) {
     Variant m;
     configure(m);
     m.u_diffuseMapEnable = true;
-    m._ward_diffuse_color_Noise_xform = identity4();
-    m._ward_diffuse_color_Noise_size = 1.0f;
-    m._ward_diffuse_color_Noise_thresholdLow = 0.9f;
-    m._ward_diffuse_color_Noise_thresholdHigh = 1.0f;
+    OXA_TEST_PLACED_NOISE(m, _ward_diffuse_color_Noise, 1.0f, 0.9f, 1.0f);
     // Below the low threshold the colour is the color1 leaf alone.
-    m._ward_diffuse_color_Noise_color1_UnifiedBitmap_texture = leaf.sampler();
-    m._ward_diffuse_color_Noise_color1_UnifiedBitmap_amount = 0.5f;
-    m._ward_diffuse_color_Noise_color1_UnifiedBitmap_gain = Vec3f{1, 2, 1};
+    OXA_TEST_SET_BITMAP(m, _ward_diffuse_color_Noise_color1_UnifiedBitmap, leaf.sampler(), 0.5f,
+                        (Vec3f{1, 2, 1}));
     WardWithDiffuseTexture w(
         Vec4f{0.5f * texel.x, (0.5f * texel.y) * 2.0f, 0.5f * texel.z, texel.w});
     expectSameResults(m, w.ward, 0.3f);

@@ -63,9 +63,7 @@ Variant bitmapNormal(testhost::Texture2D& node, bool slot0, bool slot1) {
     v.u_normal0Transform = slotTransform(0.1f, -0.2f);
     v.u_normal1Transform = slotTransform(-0.3f, 0.4f);
     v._ward_normal0_map_UnifiedBitmap_xform = nodeXform();
-    v._ward_normal0_map_UnifiedBitmap_texture = node.sampler();
-    v._ward_normal0_map_UnifiedBitmap_amount = kAmount;
-    v._ward_normal0_map_UnifiedBitmap_gain = kGain;
+    OXA_TEST_SET_BITMAP(v, _ward_normal0_map_UnifiedBitmap, node.sampler(), kAmount, kGain);
     return v;
 }
 
@@ -261,15 +259,11 @@ TEST(BitmapNormalVariant, DiffuseGraphStandsInForTheDiffuseTexel) {
     m.u_diffuseMap = unread.sampler();
     m.u_diffuseAmount = 0.25f;
     m.u_diffuseTransform[6] = 0.5f;
-    m._ward_diffuse_color_Noise_xform = identity4();
-    m._ward_diffuse_color_Noise_size = 1.0f;
-    m._ward_diffuse_color_Noise_thresholdHigh = 1.0f;
-    m._ward_diffuse_color_Noise_color1_UnifiedBitmap_texture = one.sampler();
-    m._ward_diffuse_color_Noise_color1_UnifiedBitmap_amount = 1.0f;
-    m._ward_diffuse_color_Noise_color1_UnifiedBitmap_gain = Vec3f{1, 1, 1};
-    m._ward_diffuse_color_Noise_color2_UnifiedBitmap_texture = two.sampler();
-    m._ward_diffuse_color_Noise_color2_UnifiedBitmap_amount = 0.5f;
-    m._ward_diffuse_color_Noise_color2_UnifiedBitmap_gain = Vec3f{1, 2, 1};
+    OXA_TEST_UNIT_NOISE(m, _ward_diffuse_color_Noise);
+    OXA_TEST_SET_BITMAP(m, _ward_diffuse_color_Noise_color1_UnifiedBitmap, one.sampler(), 1.0f,
+                        (Vec3f{1, 1, 1}));
+    OXA_TEST_SET_BITMAP(m, _ward_diffuse_color_Noise_color2_UnifiedBitmap, two.sampler(), 0.5f,
+                        (Vec3f{1, 2, 1}));
     // Host noise 0.7 read as 2n - 1 and mapped back: the mix weight is 0.7 (to float rounding).
     const float t = ((2.0f * 0.7f - 1.0f) + 1.0f) * 0.5f;
     const Vec4f c2{(0.5f * texel2.x) * 1.0f, (0.5f * texel2.y) * 2.0f, (0.5f * texel2.z) * 1.0f,
@@ -288,8 +282,7 @@ TEST(BitmapNormalVariant, TransferAgreesWithSampleOnTheTiltedFrame) {
     m.u_transparency = false;
     m.u_translucencyValue = 0.0f;
     m.u_anisoRotationValue = 0.4f;
-    m.u_normal0Amount = 0.1f;
-    m.u_normal1Amount = 0.05f;
+    gentleTilt(m);  // both slots are on already
     testhost::ScriptedShaderAPI api;
     expectTransferAgrees(m, api, variantState());
 }

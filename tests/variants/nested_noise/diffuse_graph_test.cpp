@@ -92,11 +92,8 @@ TEST(NestedNoiseDiffuse, TheGraphIsTheDiffuseTexelInEveryImageFadeMode) {
 // The four bitmaps at the host's uv through their own matrices, color2 branch first; no
 // transform of the Ward material moves them.
 TEST(NestedNoiseDiffuse, BitmapsReadTheHostUvColor2BranchFirst) {
-    const Graph g = busyGraph();
-    Variant v;
-    GraphTextures leaves;
-    setGraph(v, "diffuse_color", g, leaves);
-    configure(v);
+    BusyVariant busy("diffuse_color");
+    auto& [g, v, leaves] = busy;
     v.u_diffuseMapEnable = true;
     v.u_diffuseTransform[6] = 7.0f;
     v.u_normal0Transform[6] = 3.0f;
@@ -146,11 +143,8 @@ TEST(NestedNoiseDiffuse, NoiseTypesWithoutSamplesSelectAnInput) {
 // With the gate clear the graph is never evaluated; with transparency clear transmission never
 // reaches it either.
 TEST(NestedNoiseDiffuse, GatesKeepTheGraphAsleep) {
-    const Graph g = busyGraph();
-    Variant v;
-    GraphTextures leaves;
-    setGraph(v, "diffuse_color", g, leaves);
-    configure(v);
+    BusyVariant busy("diffuse_color");
+    auto& [g, v, leaves] = busy;
     v.u_transparency = false;
     v.u_diffuseMapEnable = true;
     for (bool entering : {true, false}) {

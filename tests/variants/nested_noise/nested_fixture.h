@@ -219,6 +219,18 @@ inline void setGraph(Variant& v, const std::string& input, const Graph& g, Graph
     }
 }
 
+// The busy graph written into the graph on `input` of a variant with the settings of
+// varianttest::configure(), its leaves logging their reads.
+struct BusyVariant {
+    explicit BusyVariant(const std::string& input) {
+        setGraph(v, input, g, leaves);
+        varianttest::configure(v);
+    }
+    const Graph g = busyGraph();
+    Variant v;
+    GraphTextures leaves;
+};
+
 // ---- Runs ----------------------------------------------------------------------------------
 
 enum Method { kShade, kTransmission, kTransfer, kSample };

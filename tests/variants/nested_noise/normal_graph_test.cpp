@@ -106,11 +106,8 @@ TEST(NestedNoiseNormal, TheGraphIsBothNormalMapsAtTheirCoordinates) {
 // own matrices, color2 branch first, and the noise of N2, N1 and R at the texture point, each
 // node through its own matrix, size and phase, octaves in order.
 TEST(NestedNoiseNormal, NodesAreEvaluatedInputsFirstColor2First) {
-    const Graph g = busyGraph();
-    Variant v;
-    GraphTextures leaves;
-    setGraph(v, "normal0_map", g, leaves);
-    configure(v);
+    BusyVariant busy("normal0_map");
+    auto& [g, v, leaves] = busy;
     slotTransforms(v);
     v.u_normal0MapEnable = true;
     v.u_normal1MapEnable = true;

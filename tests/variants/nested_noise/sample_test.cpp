@@ -28,10 +28,7 @@ TEST(NestedNoiseSample, TransferAgreesWithSampleOnTheGraphFrame) {
     v.u_normal0Transform = identity3();
     v.u_normal1Transform = identity3();
     v.u_diffuseMapEnable = true;
-    v.u_brdf00Reflectivity = 0.5f;
-    v.u_brdf90Reflectivity = 0.5f;
-    v.u_roughValue = 0.3f;
-    v.u_anisotropyValue = 0.5f;
+    varianttest::flatLobes(v);
     v.u_anisoRotationValue = 0.4f;
     for (bool glossyOnly : {false, true}) {
         testhost::ScriptedShaderAPI api;

@@ -38,23 +38,12 @@ Variant noiseBitmaps(Leaves& leaves) {
     Variant v;
     configure(v);
     v.u_diffuseMapEnable = true;
-    v._ward_diffuse_color_Noise_xform = identity4();
-    v._ward_diffuse_color_Noise_size = 1.0f;
-    v._ward_diffuse_color_Noise_thresholdLow = 0.25f;
-    v._ward_diffuse_color_Noise_thresholdHigh = 0.75f;
-    v._ward_diffuse_color_Noise_color1_UnifiedBitmap_xform = identity4();
-    v._ward_diffuse_color_Noise_color1_UnifiedBitmap_texture = leaves.one.sampler();
-    v._ward_diffuse_color_Noise_color1_UnifiedBitmap_amount = 0.5f;
-    v._ward_diffuse_color_Noise_color1_UnifiedBitmap_gain = Vec3f{1.0f, 2.0f, 0.5f};
-    v._ward_diffuse_color_Noise_color2_UnifiedBitmap_xform = identity4();
-    v._ward_diffuse_color_Noise_color2_UnifiedBitmap_texture = leaves.two.sampler();
-    v._ward_diffuse_color_Noise_color2_UnifiedBitmap_amount = 1.5f;
-    v._ward_diffuse_color_Noise_color2_UnifiedBitmap_gain = Vec3f{0.5f, 1.0f, 1.0f};
+    OXA_TEST_PLACED_NOISE(v, _ward_diffuse_color_Noise, 1.0f, 0.25f, 0.75f);
+    OXA_TEST_SET_PLACED_BITMAP(v, _ward_diffuse_color_Noise_color1_UnifiedBitmap,
+                               leaves.one.sampler(), 0.5f, (Vec3f{1.0f, 2.0f, 0.5f}));
+    OXA_TEST_SET_PLACED_BITMAP(v, _ward_diffuse_color_Noise_color2_UnifiedBitmap,
+                               leaves.two.sampler(), 1.5f, (Vec3f{0.5f, 1.0f, 1.0f}));
     return v;
-}
-
-Vec4f leaf(const Vec4f& t, float amount, const Vec3f& gain) {
-    return Vec4f{(amount * t.x) * gain.x, (amount * t.y) * gain.y, (amount * t.z) * gain.z, t.w};
 }
 
 Vec4f graphColour(float n) {
@@ -70,10 +59,7 @@ Vec4f graphColour(float n) {
 TEST(NoiseBitmapsVariant, WithTheGateClearItIsTheWardMaterial) {
     Leaves leaves;
     Variant v = noiseBitmaps(leaves);
-    v.u_diffuseMapEnable = false;
-    vexa_quor_Mtl_Ward w;
-    configure(w);
-    for (int n : expectSameResults(v, w, 0.6f)) EXPECT_EQ(n, 0);
+    expectDiffuseGateClearIsTheWard(v, 0.6f);
     EXPECT_TRUE(leaves.order->empty());
 }
 

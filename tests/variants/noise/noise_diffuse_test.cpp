@@ -18,22 +18,16 @@ Variant noiseDiffuse() {
     Variant v;
     configure(v);
     v.u_diffuseMapEnable = true;
-    v._ward_diffuse_color_Noise_xform = identity4();
-    v._ward_diffuse_color_Noise_size = 0.5f;
+    OXA_TEST_PLACED_NOISE(v, _ward_diffuse_color_Noise, 0.5f, 0.2f, 0.9f);
     v._ward_diffuse_color_Noise_color1 = kColor1;
     v._ward_diffuse_color_Noise_color2 = kColor2;
-    v._ward_diffuse_color_Noise_thresholdLow = 0.2f;
-    v._ward_diffuse_color_Noise_thresholdHigh = 0.9f;
     v._ward_diffuse_color_Noise_phase = 0.75f;
     return v;
 }
 
 TEST(NoiseDiffuseVariant, WithTheGateClearItIsTheWardMaterial) {
     Variant v = noiseDiffuse();
-    v.u_diffuseMapEnable = false;
-    vexa_quor_Mtl_Ward w;
-    configure(w);
-    for (int n : expectSameResults(v, w, 0.7f)) EXPECT_EQ(n, 0);
+    expectDiffuseGateClearIsTheWard(v, 0.7f);
 }
 
 TEST(NoiseDiffuseVariant, TheNodeColourStandsInForTheDiffuseTexel) {

@@ -19,12 +19,9 @@ Variant noiseNormal(bool slot0, bool slot1) {
     configure(v);
     v.u_normal0MapEnable = slot0;
     v.u_normal1MapEnable = slot1;
-    v._ward_normal0_map_Noise_xform = identity4();
-    v._ward_normal0_map_Noise_size = 2.0f;
+    OXA_TEST_PLACED_NOISE(v, _ward_normal0_map_Noise, 2.0f, 0.1f, 0.8f);
     v._ward_normal0_map_Noise_color1 = kColor1;
     v._ward_normal0_map_Noise_color2 = kColor2;
-    v._ward_normal0_map_Noise_thresholdLow = 0.1f;
-    v._ward_normal0_map_Noise_thresholdHigh = 0.8f;
     return v;
 }
 

@@ -21,13 +21,8 @@ void lobes(M& m) {
 TEST(VariantTransfer, AgreesWithSampleUnderATiltedNoiseFrame) {
     vexa_quor_Mtl_Ward_5ba0bfff m;
     lobes(m);
-    m.u_normal0MapEnable = true;
-    m.u_normal1MapEnable = true;
-    m.u_normal0Amount = 0.1f;
-    m.u_normal1Amount = 0.05f;
-    m._ward_normal0_map_Noise_size = 1.0f;
-    m._ward_normal0_map_Noise_xform = identity4();
-    m._ward_normal0_map_Noise_thresholdHigh = 1.0f;
+    gentleTilt(m);
+    OXA_TEST_UNIT_NOISE(m, _ward_normal0_map_Noise);
     m._ward_normal0_map_Noise_color1 = Vec4f{0.3f, -0.2f, 1, 1};
     m._ward_normal0_map_Noise_color2 = Vec4f{-0.1f, 0.4f, 1, 1};
     expectTransferAgreesOffAxis(m);
@@ -37,9 +32,7 @@ TEST(VariantTransfer, AgreesWithSampleUnderANoiseDiffuseColour) {
     vexa_quor_Mtl_Ward_120b7820 m;
     lobes(m);
     m.u_diffuseMapEnable = true;
-    m._ward_diffuse_color_Noise_size = 1.0f;
-    m._ward_diffuse_color_Noise_xform = identity4();
-    m._ward_diffuse_color_Noise_thresholdHigh = 1.0f;
+    OXA_TEST_UNIT_NOISE(m, _ward_diffuse_color_Noise);
     m._ward_diffuse_color_Noise_color1 = Vec4f{0.8f, 0.2f, 0.1f, 1};
     m._ward_diffuse_color_Noise_color2 = Vec4f{0.1f, 0.3f, 0.7f, 1};
     expectTransferAgreesOffAxis(m);
@@ -51,15 +44,11 @@ TEST(VariantTransfer, AgreesWithSampleUnderABitmapNoiseDiffuseColour) {
     vexa_quor_Mtl_Ward_ccb3a2e6 m;
     lobes(m);
     m.u_diffuseMapEnable = true;
-    m._ward_diffuse_color_Noise_size = 1.0f;
-    m._ward_diffuse_color_Noise_xform = identity4();
-    m._ward_diffuse_color_Noise_thresholdHigh = 1.0f;
-    m._ward_diffuse_color_Noise_color1_UnifiedBitmap_texture = a.sampler();
-    m._ward_diffuse_color_Noise_color1_UnifiedBitmap_amount = 1.0f;
-    m._ward_diffuse_color_Noise_color1_UnifiedBitmap_gain = Vec3f{1, 1, 1};
-    m._ward_diffuse_color_Noise_color2_UnifiedBitmap_texture = b.sampler();
-    m._ward_diffuse_color_Noise_color2_UnifiedBitmap_amount = 1.0f;
-    m._ward_diffuse_color_Noise_color2_UnifiedBitmap_gain = Vec3f{1, 1, 1};
+    OXA_TEST_UNIT_NOISE(m, _ward_diffuse_color_Noise);
+    OXA_TEST_SET_BITMAP(m, _ward_diffuse_color_Noise_color1_UnifiedBitmap, a.sampler(), 1.0f,
+                        (Vec3f{1, 1, 1}));
+    OXA_TEST_SET_BITMAP(m, _ward_diffuse_color_Noise_color2_UnifiedBitmap, b.sampler(), 1.0f,
+                        (Vec3f{1, 1, 1}));
     expectTransferAgreesOffAxis(m);
 }
 

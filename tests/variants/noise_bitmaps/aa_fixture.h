@@ -26,6 +26,7 @@ using varianttest::kSample;
 using varianttest::kShade;
 using varianttest::kTransfer;
 using varianttest::kTransmission;
+using varianttest::leaf;
 
 // The fourth noise coordinate of each graph, unlike any the Ward material asks for.
 constexpr float kNormalPhase = 7.5f;
@@ -136,13 +137,8 @@ struct ReadLog {
 
 // A bitmap node of `m` on `prefix` set to pass its texel through: identity matrix, amount 1,
 // gain (1, 1, 1).
-#define AA_PASS_THROUGH(m, prefix, tex)                  \
-    do {                                                 \
-        (m).prefix##_xform = ::oxa::aatest::identity4(); \
-        (m).prefix##_texture = (tex).sampler();          \
-        (m).prefix##_amount = 1.0f;                      \
-        (m).prefix##_gain = ::oxa::Vec3f{1, 1, 1};       \
-    } while (0)
+#define AA_PASS_THROUGH(m, prefix, tex) \
+    OXA_TEST_SET_PLACED_BITMAP(m, prefix, (tex).sampler(), 1.0f, (::oxa::Vec3f{1, 1, 1}))
 
 // The Noise node of `m` on `prefix` at one sample of the point itself, with the given
 // thresholds and the graph's phase.
@@ -165,6 +161,15 @@ struct ReadLog {
         AA_PASS_THROUGH(m, input##_Noise_color2_UnifiedBitmap, leaf2);  \
     } while (0)
 
+// A graph of `m` on `input` whose thresholds lie outside the node's range, so that leaf slot
+// `slot` (1 or 2) passes `open` through unchanged; the other slot reads `shut`.
+#define AA_OPEN_LEAF(m, input, phase, slot, open, shut)                                  \
+    do {                                                                                 \
+        const bool one_ = (slot) == 1;                                                   \
+        AA_NOISE_OVER_BITMAPS(m, input, one_ ? 2.0f : -2.0f, one_ ? 3.0f : -1.0f, phase, \
+                              one_ ? (open) : (shut), one_ ? (shut) : (open));           \
+    } while (0)
+
 // Both graphs of `m` so, each blending between `low` and `high`, with every map flag set.
 inline void bothGraphs(Variant& m, float low, float high, testhost::Texture2D& n1,
                        testhost::Texture2D& n2, testhost::Texture2D& d1, testhost::Texture2D& d2) {
@@ -183,11 +188,6 @@ inline float weight(float v, float low, float high) {
     if (v > high) return 1.0f;
     if (low - high == 0.0f) return v;
     return (v - low) / (high - low);
-}
-
-// (amount texel) gain per channel, alpha as read.
-inline Vec4f leaf(const Vec4f& t, float amount, const Vec3f& gain) {
-    return Vec4f{(amount * t.x) * gain.x, (amount * t.y) * gain.y, (amount * t.z) * gain.z, t.w};
 }
 
 }  // namespace aatest

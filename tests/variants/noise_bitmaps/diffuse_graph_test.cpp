@@ -45,10 +45,7 @@ TEST(Aa598cb4DiffuseGraph, AnOpenLeafIsTheWardDiffuseMap) {
             m.u_imageFadeColor = Vec3f{0.9f, 0.1f, 0.4f};
             m.u_imageFadeTransform = identity3();
             m.u_diffuseMap = unread.sampler();
-            const bool one = leafSlot == 1;
-            AA_NOISE_OVER_BITMAPS(m, _ward_diffuse_color, one ? 2.0f : -2.0f, one ? 3.0f : -1.0f,
-                                  kDiffusePhase, one ? leafTexture : other,
-                                  one ? other : leafTexture);
+            AA_OPEN_LEAF(m, _ward_diffuse_color, kDiffusePhase, leafSlot, leafTexture, other);
             busyNormalGraph(m, normal);
 
             testhost::Texture2D wardTexture(texelA);
@@ -247,12 +244,10 @@ TEST(Aa598cb4DiffuseGraph, SizeZeroHandsTheHostUndefinedPoints) {
     configure(m);
     m.u_diffuseMapEnable = true;
     m._ward_diffuse_color_Noise_phase = kDiffusePhase;
-    m._ward_diffuse_color_Noise_color1_UnifiedBitmap_texture = a.sampler();
-    m._ward_diffuse_color_Noise_color1_UnifiedBitmap_amount = 1.0f;
-    m._ward_diffuse_color_Noise_color1_UnifiedBitmap_gain = Vec3f{1, 1, 1};
-    m._ward_diffuse_color_Noise_color2_UnifiedBitmap_texture = b.sampler();
-    m._ward_diffuse_color_Noise_color2_UnifiedBitmap_amount = 1.0f;
-    m._ward_diffuse_color_Noise_color2_UnifiedBitmap_gain = Vec3f{1, 1, 1};
+    OXA_TEST_SET_BITMAP(m, _ward_diffuse_color_Noise_color1_UnifiedBitmap, a.sampler(), 1.0f,
+                        (Vec3f{1, 1, 1}));
+    OXA_TEST_SET_BITMAP(m, _ward_diffuse_color_Noise_color2_UnifiedBitmap, b.sampler(), 1.0f,
+                        (Vec3f{1, 1, 1}));
     const MethodResult r = run(m, kTransfer, true, constantNoise(0.5f));
     int asked = 0;
     for (const testhost::ApiCall& c : r.log) {

@@ -123,10 +123,7 @@ TEST(Aa598cb4NormalGraph, AnOpenLeafIsTheWardNormalMapInBothSlots) {
                 m.u_normal1MapEnable = k.slot1;
                 m.u_normal0Map = unread.sampler();
                 m.u_normal1Map = unread.sampler();
-                const bool one = leafSlot == 1;
-                AA_NOISE_OVER_BITMAPS(m, _ward_normal0_map, one ? 2.0f : -2.0f, one ? 3.0f : -1.0f,
-                                      kNormalPhase, one ? leafTexture : other,
-                                      one ? other : leafTexture);
+                AA_OPEN_LEAF(m, _ward_normal0_map, kNormalPhase, leafSlot, leafTexture, other);
                 busyDiffuseGraph(m, diffuse);
 
                 testhost::Texture2D wardTexture(slopeTexel);

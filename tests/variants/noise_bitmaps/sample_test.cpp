@@ -19,8 +19,7 @@ TEST(Aa598cb4Transfer, AgreesWithSampleUnderBothGraphs) {
     m.u_transparency = false;
     m.u_imageFadeEnable = 0;
     m.u_anisoRotationValue = 0.4f;
-    m.u_normal0Amount = 0.1f;
-    m.u_normal1Amount = 0.05f;
+    varianttest::gentleTilt(m);
     bothGraphs(m, 0.0f, 1.0f, tilt1, tilt2, colour1, colour2);
 
     Variant flat;

@@ -21,19 +21,6 @@ const Vec4f kBrickTexel{0.7f, 0.4f, 0.3f, 0.9f};
 const Vec4f kMortarTexel{0.5f, 0.5f, 0.45f, 0.7f};
 const Vec2f kUv{0.25f, 0.75f};  // variantState's uv
 
-// A bitmap node's colour: (amount texel) gain in rgb, the texel's alpha.
-Vec4f leaf(const Vec4f& t, float amount, const Vec3f& gain) {
-    return Vec4f{(amount * t.x) * gain.x, (amount * t.y) * gain.y, (amount * t.z) * gain.z, t.w};
-}
-
-#define OXA_TEST_SET_LEAF(obj, prefix, textures, name, texel, amount, gain) \
-    do {                                                                    \
-        (obj).prefix##_xform = identity4();                                 \
-        (obj).prefix##_texture = (textures).make(name, texel);              \
-        (obj).prefix##_amount = (amount);                                   \
-        (obj).prefix##_gain = (gain);                                       \
-    } while (false)
-
 const Vec3f kBrickGain{1.0f, 1.5f, 0.5f};
 const Vec3f kMortarGain{1.0f, 1.0f, 2.0f};
 
@@ -42,10 +29,10 @@ Tile tileVariant(LoggedTextures& t, const Wall& w) {
     configure(v);
     v.u_diffuseMapEnable = true;
     OXA_TEST_SET_WALL(v, _ward_diffuse_color_Tile, w);
-    OXA_TEST_SET_LEAF(v, _ward_diffuse_color_Tile_brickColor_UnifiedBitmap, t, "brick", kBrickTexel,
-                      1.2f, kBrickGain);
-    OXA_TEST_SET_LEAF(v, _ward_diffuse_color_Tile_mortarColor_UnifiedBitmap, t, "mortar",
-                      kMortarTexel, 0.8f, kMortarGain);
+    OXA_TEST_SET_PLACED_BITMAP(v, _ward_diffuse_color_Tile_brickColor_UnifiedBitmap,
+                               t.make("brick", kBrickTexel), 1.2f, kBrickGain);
+    OXA_TEST_SET_PLACED_BITMAP(v, _ward_diffuse_color_Tile_mortarColor_UnifiedBitmap,
+                               t.make("mortar", kMortarTexel), 0.8f, kMortarGain);
     return v;
 }
 
@@ -82,14 +69,21 @@ TEST(TileDiffuse, TheWallsMeetBrickAndJoint) {
     EXPECT_TRUE(joint);
 }
 
-TEST(TileDiffuse, WithTheGateClearItIsTheWardMaterial) {
-    LoggedTextures t;
-    Tile v = tileVariant(t, Wall{});
+// With the diffuse gate of `v` cleared, `v` is the Ward material of the same settings and reads
+// none of `t`.
+template <class V>
+void expectGateClearIsTheWard(V& v, const LoggedTextures& t) {
     v.u_diffuseMapEnable = false;
     vexa_quor_Mtl_Ward w;
     configure(w);
     expectSameAs(v, w, 0.6f, false, "gate clear");
     EXPECT_TRUE(t.order->empty());
+}
+
+TEST(TileDiffuse, WithTheGateClearItIsTheWardMaterial) {
+    LoggedTextures t;
+    Tile v = tileVariant(t, Wall{});
+    expectGateClearIsTheWard(v, t);
 }
 
 TEST(TileDiffuse, TheWallStandsInForTheDiffuseTexel) {
@@ -163,14 +157,14 @@ NoiseTiles noiseTiles(LoggedTextures& t, const Wall& w1, const Wall& w2, float l
     v.u_diffuseMapEnable = true;
     OXA_TEST_SET_WALL(v, _ward_diffuse_color_Noise_color1_Tile, w1);
     OXA_TEST_SET_WALL(v, _ward_diffuse_color_Noise_color2_Tile, w2);
-    OXA_TEST_SET_LEAF(v, _ward_diffuse_color_Noise_color1_Tile_brickColor_UnifiedBitmap, t, "1b",
-                      kBrickTexel, 1.2f, kBrickGain);
-    OXA_TEST_SET_LEAF(v, _ward_diffuse_color_Noise_color1_Tile_mortarColor_UnifiedBitmap, t, "1m",
-                      kMortarTexel, 0.8f, kMortarGain);
-    OXA_TEST_SET_LEAF(v, _ward_diffuse_color_Noise_color2_Tile_brickColor_UnifiedBitmap, t, "2b",
-                      kTexel2b, 1.0f, (Vec3f{1, 1, 1}));
-    OXA_TEST_SET_LEAF(v, _ward_diffuse_color_Noise_color2_Tile_mortarColor_UnifiedBitmap, t, "2m",
-                      kTexel2m, 0.5f, (Vec3f{2, 1, 1}));
+    OXA_TEST_SET_PLACED_BITMAP(v, _ward_diffuse_color_Noise_color1_Tile_brickColor_UnifiedBitmap,
+                               t.make("1b", kBrickTexel), 1.2f, kBrickGain);
+    OXA_TEST_SET_PLACED_BITMAP(v, _ward_diffuse_color_Noise_color1_Tile_mortarColor_UnifiedBitmap,
+                               t.make("1m", kMortarTexel), 0.8f, kMortarGain);
+    OXA_TEST_SET_PLACED_BITMAP(v, _ward_diffuse_color_Noise_color2_Tile_brickColor_UnifiedBitmap,
+                               t.make("2b", kTexel2b), 1.0f, (Vec3f{1, 1, 1}));
+    OXA_TEST_SET_PLACED_BITMAP(v, _ward_diffuse_color_Noise_color2_Tile_mortarColor_UnifiedBitmap,
+                               t.make("2m", kTexel2m), 0.5f, (Vec3f{2, 1, 1}));
     v._ward_diffuse_color_Noise_xform = identity4();
     v._ward_diffuse_color_Noise_size = 1.0f;
     v._ward_diffuse_color_Noise_thresholdLow = low;
@@ -196,11 +190,7 @@ Wall secondWall() {
 TEST(NoiseTilesDiffuse, WithTheGateClearItIsTheWardMaterial) {
     LoggedTextures t;
     NoiseTiles v = noiseTiles(t, Wall{}, secondWall(), 0.25f, 0.75f);
-    v.u_diffuseMapEnable = false;
-    vexa_quor_Mtl_Ward w;
-    configure(w);
-    expectSameAs(v, w, 0.6f, false, "gate clear");
-    EXPECT_TRUE(t.order->empty());
+    expectGateClearIsTheWard(v, t);
 }
 
 TEST(NoiseTilesDiffuse, ThresholdsPickOneWallOrMixBoth) {

@@ -125,25 +125,18 @@ TEST(TileNormalMap, TransferAgreesWithSampleOnTheBumpedFrame) {
     testhost::Texture2D mortar = testhost::Texture2D::constant(Vec4f{0.5f, 0.5f, 0.5f, 1});
     vexa_quor_Mtl_Ward_f05db29e m;
     sampleLobes(m);
-    m.u_normal0MapEnable = true;
-    m.u_normal1MapEnable = true;
-    m.u_normal0Amount = 0.1f;
-    m.u_normal1Amount = 0.05f;
-    m._ward_normal0_map_UnifiedBitmap_xform = identity4();
-    m._ward_normal0_map_UnifiedBitmap_texture = node.sampler();
-    m._ward_normal0_map_UnifiedBitmap_amount = 1.0f;
-    m._ward_normal0_map_UnifiedBitmap_gain = Vec3f{1, 1, 1};
+    gentleTilt(m);
+    OXA_TEST_SET_PLACED_BITMAP(m, _ward_normal0_map_UnifiedBitmap, node.sampler(), 1.0f,
+                               (Vec3f{1, 1, 1}));
     m.u_diffuseMapEnable = true;
     Wall w;
     w.xform[12] = 0.05f;
     w.xform[13] = 0.06f;
     OXA_TEST_SET_WALL(m, _ward_diffuse_color_Tile, w);
-    m._ward_diffuse_color_Tile_brickColor_UnifiedBitmap_texture = brick.sampler();
-    m._ward_diffuse_color_Tile_brickColor_UnifiedBitmap_amount = 1.0f;
-    m._ward_diffuse_color_Tile_brickColor_UnifiedBitmap_gain = Vec3f{1, 1, 1};
-    m._ward_diffuse_color_Tile_mortarColor_UnifiedBitmap_texture = mortar.sampler();
-    m._ward_diffuse_color_Tile_mortarColor_UnifiedBitmap_amount = 1.0f;
-    m._ward_diffuse_color_Tile_mortarColor_UnifiedBitmap_gain = Vec3f{1, 1, 1};
+    OXA_TEST_SET_BITMAP(m, _ward_diffuse_color_Tile_brickColor_UnifiedBitmap, brick.sampler(), 1.0f,
+                        (Vec3f{1, 1, 1}));
+    OXA_TEST_SET_BITMAP(m, _ward_diffuse_color_Tile_mortarColor_UnifiedBitmap, mortar.sampler(),
+                        1.0f, (Vec3f{1, 1, 1}));
     expectTransferAgreesOffAxis(m);
 }
 
