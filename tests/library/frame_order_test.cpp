@@ -17,16 +17,7 @@
 namespace oxa {
 namespace {
 
-using test::component;
-using test::coverInputs;
-using test::Rng;
-using test::sameBits;
-
-Mat3f randomMat3(Rng& r) {
-    Mat3f m;
-    for (float& e : m.m) e = r.uniform(-2.0f, 2.0f);
-    return m;
-}
+using namespace test;
 
 // ---- f_lookupTexture2D -----------------------------------------------------------------------
 
@@ -46,7 +37,7 @@ TEST(LookupTexture2DOrder, RowVectorTimesTransformAddsTheTranslationLast) {
     const std::vector<Case> cases = coverInputs(
         2,
         [](Rng& r) {
-            return Case{Vec2f{r.uniform(-2, 2), r.uniform(-2, 2)}, randomMat3(r)};
+            return Case{Vec2f{r.uniform(-2, 2), r.uniform(-2, 2)}, r.matrix<Mat3f>(-2.0f, 2.0f)};
         },
         [&](const Case& c, int i) {
             const Vec2f a = stated(c);
@@ -75,15 +66,6 @@ FrameCase frameCase(Rng& r) {
                      r.vec3(-2.0f, 2.0f)};
 }
 
-Frame frameOf(const FrameCase& c) {
-    Frame f;
-    f.count = 3;
-    f[0] = c.T;
-    f[1] = c.B;
-    f[2] = c.N;
-    return f;
-}
-
 TEST(BasisToWorldOrder, TheNormalTermIsAddedToTheSumOfTheOtherTwo) {
     auto stated = [](const FrameCase& c, int i) {
         const float x = c.local.x, y = c.local.y, z = c.local.z;
@@ -99,7 +81,7 @@ TEST(BasisToWorldOrder, TheNormalTermIsAddedToTheSumOfTheOtherTwo) {
     ASSERT_FALSE(cases.empty());
     const ShadeState state = testhost::makeState();
     for (const FrameCase& c : cases) {
-        EXPECT_SAME_BITS(f_basisToWorld(nullptr, state, frameOf(c), c.local),
+        EXPECT_SAME_BITS(f_basisToWorld(nullptr, state, frameOf(c.T, c.B, c.N), c.local),
                          (Vec3f{stated(c, 0), stated(c, 1), stated(c, 2)}));
     }
 }
@@ -142,7 +124,7 @@ TEST(BasisOrthonormalizeOrder, ProjectionAndNormalisationsArePinned) {
     ASSERT_FALSE(cases.empty());
     const ShadeState state = testhost::makeState();
     for (const FrameCase& c : cases) {
-        Frame f = frameOf(c);
+        Frame f = frameOf(c.T, c.B, c.N);
         f_basisOrthonormalize(nullptr, state, f);
         Vec3f T, B;
         orthonormalizeAs(c, Ortho::Stated, T, B);
@@ -165,7 +147,7 @@ TEST(AnisoRotateOrder, TheMapAngleIsRedTimesAmountAndBothVectorsComeFromTheOldOn
     Mat3f identity{};
     identity[0] = identity[4] = identity[8] = 1.0f;
     ShadeState state = test::physicalState();
-    Frame f = frameOf(c);
+    Frame f = frameOf(c.T, c.B, c.N);
     f_anisoRotateFrame(nullptr, state, f, 5.0f, true, map.sampler(), identity, amount);
     const float a = red * amount;
     const float co = std::cos(a);
@@ -256,7 +238,7 @@ TEST(XyzGeneratorOrder, MatrixRotationsAndRowsArePinned) {
         [](Rng& r) {
             return XyzCase{r.vec3(-3, 3), r.vec3(0.2f, 3.0f), r.vec3(-1.5f, 1.5f),
                            Vec4f{r.uniform(-1, 1), r.uniform(-1, 1), r.uniform(-1, 1), 0.5f},
-                           randomMat3(r)};
+                           r.matrix<Mat3f>(-2.0f, 2.0f)};
         },
         [&](const XyzCase& k, int i) {
             const Condition& c = conditions[i / 3];

@@ -471,6 +471,19 @@ void cellSize(const Tile& t, float u, float v, float& W, float& H) {
     H = 17.0f * v / n2[0].args[1];
 }
 
+// A tile whose rows (every perRow-th) and columns (every perColumn-th) are edited as asked, the
+// edited rows' cells to half their width and the edited columns' to a quarter of their height.
+Tile editedTile(bool rows, bool columns, int perRow, int perColumn) {
+    Tile t;
+    t.useRowEdit = rows;
+    t.useColumnEdit = columns;
+    t.perRow = perRow;
+    t.perColumn = perColumn;
+    t.changeRow = 0.5f;
+    t.changeColumn = 0.25f;
+    return t;
+}
+
 TEST(TileNode, RowAndColumnEdits) {
     const float W0 = 1.0f / 4.02f;
     struct Case {
@@ -493,13 +506,7 @@ TEST(TileNode, RowAndColumnEdits) {
         {false, true, 0, 3, 0.6f, 0.1f, false, true},
     };
     for (const Case& k : cases) {
-        Tile t;
-        t.useRowEdit = k.rows;
-        t.useColumnEdit = k.columns;
-        t.perRow = k.perRow;
-        t.perColumn = k.perColumn;
-        t.changeRow = 0.5f;
-        t.changeColumn = 0.25f;
+        Tile t = editedTile(k.rows, k.columns, k.perRow, k.perColumn);
         float W, H;
         cellSize(t, k.u, k.v, W, H);
         EXPECT_NEAR(W, k.editedW ? 0.5f * W0 : W0, 1e-6f) << k.u << " " << k.v;
@@ -524,13 +531,7 @@ TEST(TileNode, AColumnEditScalesTheIdentifierByTheRowFactor) {
     };
     for (const Case& k : cases) {
         ScriptedShaderAPI api = flatNoise();
-        Tile t;
-        t.useRowEdit = k.rows;
-        t.useColumnEdit = k.columns;
-        t.perRow = 1;
-        t.perColumn = 1;
-        t.changeRow = 0.5f;
-        t.changeColumn = 0.25f;
+        Tile t = editedTile(k.rows, k.columns, 1, 1);
         float id;
         t(&api, 0.1f, 0.02f, id);
         // (0.1, 0.02) lies in row 0, column 0 of every case.

@@ -17,21 +17,7 @@
 namespace oxa {
 namespace {
 
-using test::answerInTurn;
-using test::component;
-using test::coverInputs;
-using test::Rng;
-using test::sameBits;
-using test::TileCase;
-using test::tileCase;
-using test::TileGrouping;
-using testhost::ScriptedShaderAPI;
-
-Mat4f randomMat4(Rng& r) {
-    Mat4f m;
-    for (float& e : m.m) e = r.uniform(-2.0f, 2.0f);
-    return m;
-}
+using namespace test;
 
 Vec4f randomColour(Rng& r) {
     return Vec4f{r.uniform(0, 1), r.uniform(0, 1), r.uniform(0, 1), r.uniform(0, 1)};
@@ -72,8 +58,9 @@ TEST(UnifiedBitmapOrder, PlacementAndScalingArePinned) {
     const std::vector<BitmapCase> cases = coverInputs(
         5,
         [](Rng& r) {
-            return BitmapCase{Vec2f{r.uniform(-1, 1), r.uniform(-1, 1)}, randomMat4(r),
-                              r.uniform(0.2f, 3.0f), r.vec3(0.2f, 2.0f)};
+            return BitmapCase{Vec2f{r.uniform(-1, 1), r.uniform(-1, 1)},
+                              r.matrix<Mat4f>(-2.0f, 2.0f), r.uniform(0.2f, 3.0f),
+                              r.vec3(0.2f, 2.0f)};
         },
         [&](const BitmapCase& c, int i) {
             const Bitmap g = i < 2 ? groupings[0] : groupings[1];
@@ -176,7 +163,7 @@ Vec3f placedAs(const NodeCase& c, Node g) {
 NodeCase nodeCase(Rng& r) {
     NodeCase c;
     c.point = r.vec3(-2, 2);
-    c.xform = randomMat4(r);
+    c.xform = r.matrix<Mat4f>(-2.0f, 2.0f);
     c.size = r.uniform(0.3f, 3.0f);
     c.levels = r.uniform(0.0f, 3.5f);
     c.type = static_cast<int>(r.next() % 3);

@@ -19,23 +19,7 @@
 namespace oxa {
 namespace {
 
-using test::answerInTurn;
-using test::BumpCase;
-using test::BumpGrouping;
-using test::component;
-using test::coverInputs;
-using test::coverSplits;
-using test::noiseBump;
-using test::NoiseGrouping;
-using test::noiseTexture;
-using test::NoiseTextureCase;
-using test::Rng;
-using test::sameBits;
-using test::shapedNoise;
-using test::ShapeGrouping;
-using test::smoke;
-using test::SmokeGrouping;
-using testhost::ScriptedShaderAPI;
+using namespace test;
 
 // The host answers the noise calls in turn from a list.
 // ---- f_noiseFunction -------------------------------------------------------------------------

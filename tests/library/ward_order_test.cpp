@@ -12,11 +12,7 @@
 namespace oxa {
 namespace {
 
-using test::component;
-using test::coverInputs;
-using test::Rng;
-using test::sameBits;
-using test::WardGrouping;
+using namespace test;
 
 struct LobeCase {
     Vec3f I, L, diffuse, specular;

@@ -12,9 +12,7 @@
 namespace oxa {
 namespace {
 
-using test::Rng;
-using test::sameBits;
-using test::searchInput;
+using namespace test;
 
 // ---- sl_lib_normalize and dot ----------------------------------------------------------------
 

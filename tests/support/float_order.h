@@ -13,10 +13,15 @@
 #include <vector>
 
 #include "runtime/types.h"
+#include "support/request_fixture.h"
 #include "testhost/ScriptedShaderAPI.h"
 
 namespace oxa {
 namespace test {
+
+// The host stand-in that answers the order tests' shades.
+using testhost::LightSpec;
+using testhost::ScriptedShaderAPI;
 
 std::uint32_t bitsOf(float x);
 
@@ -47,6 +52,23 @@ public:
     }
     // A unit vector (in double, rounded to float) with z in [zlo, zhi].
     Vec3f direction(float zlo, float zhi);
+    // A ray direction arriving against a view drawn as direction(zlo, zhi): its negative.
+    Vec3f incoming(float zlo, float zhi) {
+        const Vec3f v = direction(zlo, zhi);
+        return Vec3f{-v.x, -v.y, -v.z};
+    }
+    // A matrix with each entry in [lo, hi), drawn in storage order.
+    template <class Matrix>
+    Matrix matrix(float lo, float hi) {
+        Matrix m;
+        for (float& e : m.m) e = uniform(lo, hi);
+        return m;
+    }
+    // A colour as a trace answers it: three components in [lo, hi), alpha 1.
+    Vec4f colour(float lo, float hi) {
+        const Vec3f c = vec3(lo, hi);
+        return Vec4f{c.x, c.y, c.z, 1.0f};
+    }
 
 private:
     std::uint64_t state_;
@@ -111,12 +133,40 @@ void answerInTurnThenLast(testhost::ScriptedShaderAPI& api, const std::vector<fl
 void answerLight(testhost::ScriptedShaderAPI& api, const testhost::LightSpec& light,
                  const Vec3f& ambient, const Vec3f& indirect, const Vec3f& occlusion);
 
+// What `m` shades at the physical request state with `api`'s answers, for a ray along `rayDir`
+// (the state's own when left out).
+template <class Material>
+Vec4f shadeOf(const Material& m, testhost::ScriptedShaderAPI& api) {
+    ShadeState s = physicalState();
+    m.shade(&api, s);
+    return s.shadeResult;
+}
+template <class Material>
+Vec4f shadeOf(const Material& m, testhost::ScriptedShaderAPI& api, const Vec3f& rayDir) {
+    ShadeState s = physicalState();
+    s.rayDir = rayDir;
+    m.shade(&api, s);
+    return s.shadeResult;
+}
+
+// The frame of the tangent T, the bitangent B and the normal N.
+inline Frame frameOf(const Vec3f& T, const Vec3f& B, const Vec3f& N) {
+    Frame f;
+    f.count = 3;
+    f[0] = T;
+    f[1] = B;
+    f[2] = N;
+    return f;
+}
+
 // A colour with alpha 1, as shade writes it.
 inline Vec4f opaque(const Vec3f& c) { return Vec4f{c.x, c.y, c.z, 1.0f}; }
 
-// Component i (0 to 2, or 3) of a vector; a number is its own only component.
+// Component i (0 to 2, or 3) of a vector, to read (a number is its own only component) or, of a
+// three-vector, to write.
 inline float component(float v, int) { return v; }
 inline float component(const Vec3f& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+inline float& component(Vec3f& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 inline float component(const Vec4f& v, int i) {
     return i == 0 ? v.x : (i == 1 ? v.y : (i == 2 ? v.z : v.w));
 }

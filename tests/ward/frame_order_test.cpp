@@ -17,16 +17,7 @@
 namespace oxa {
 namespace {
 
-using test::clampSigned1;
-using test::component;
-using test::coverInputs;
-using test::coverSplits;
-using test::dot3;
-using test::physicalState;
-using test::Rng;
-using test::sameBits;
-using test::unit3;
-using testhost::ScriptedShaderAPI;
+using namespace test;
 
 // ---- bumped-normal correction ----------------------------------------------------------------
 
@@ -63,8 +54,7 @@ TEST(WardFrameOrder, BumpedNormalCorrectionIsPinned) {
     const std::vector<TurnCase> cases = coverSplits<3>(
         groupings,
         [](Rng& r) {
-            const Vec3f V = r.direction(0.2f, 0.95f);
-            return TurnCase{Vec3f{-V.x, -V.y, -V.z}, r.direction(0.8f, 1.0f),
+            return TurnCase{r.incoming(0.2f, 0.95f), r.direction(0.8f, 1.0f),
                             r.direction(0.3f, 1.0f)};
         },
         [&](const TurnCase& c, Turn g) { return correctedAs(c.I, c.normal, c.bumped, g); });
@@ -95,11 +85,7 @@ TEST(WardFrameOrder, BumpedNormalCorrectionBeyondItsAngleLimitAndNearTheView) {
 // ---- frame-local directions ------------------------------------------------------------------
 
 TEST(WardFrameOrder, LocalDirectionsClampEachCosineBeforeNormalising) {
-    Frame f;
-    f.count = 3;
-    f[0] = Vec3f{1, 0, 0};
-    f[1] = Vec3f{0, 1, 0};
-    f[2] = Vec3f{0, 0, 1};
+    const Frame f = frameOf(Vec3f{1, 0, 0}, Vec3f{0, 1, 0}, Vec3f{0, 0, 1});
     // Above 1, below -1, and inside.
     const Vec3f v{2.5f, -1.75f, 0.375f};
     const Vec3f want = unit3(Vec3f{1.0f, -1.0f, 0.375f});
@@ -141,11 +127,7 @@ TEST(WardFrameOrder, NormalMapTiltIsBumpScaleTimesAmountTimesTheTexelSum) {
         [&](const TiltCase& c, Tilt g) { return tiltAs(c, g); });
     ASSERT_FALSE(cases.empty());
     for (const TiltCase& c : cases) {
-        Frame f;
-        f.count = 3;
-        f[0] = c.T;
-        f[1] = c.B;
-        f[2] = c.N;
+        Frame f = frameOf(c.T, c.B, c.N);
         ward::tiltByNormalTexel(f, c.texel, c.amount);
         EXPECT_SAME_BITS(f[2], tiltAs(c, Tilt::Stated));
     }

@@ -16,16 +16,7 @@
 namespace oxa {
 namespace {
 
-using test::component;
-using test::coverInputs;
-using test::coverSplits;
-using test::dot3;
-using test::physicalState;
-using test::Rng;
-using test::sameBits;
-using test::unit3;
-using testhost::LightSpec;
-using testhost::ScriptedShaderAPI;
+using namespace test;
 
 constexpr float kInvPi = 0.3183099f;
 constexpr float kFourPi = 12.566372f;
@@ -87,16 +78,13 @@ Vec3f shadeAs(const ShadeCase& c, Shade g) {
         if (g == Shade::SumMiddleFirst) sum = (((t[0] + (t[1] + t[2])) + t[3]) + t[4]) + t[5];
         if (g == Shade::SumFromTheEnd) sum = t[0] + (t[1] + (t[2] + (t[3] + (t[4] + t[5]))));
         if (c.tinted) sum = sum * component(c.tint, i);
-        (i == 0 ? out.x : i == 1 ? out.y : out.z) = sum;
+        component(out, i) = sum;
     }
     return out;
 }
 
 ShadeCase shadeCase(Rng& r) {
     ShadeCase c;
-    auto colour = [&r](float lo, float hi) {
-        return Vec4f{r.uniform(lo, hi), r.uniform(lo, hi), r.uniform(lo, hi), 1.0f};
-    };
     c.diffuse = r.vec3(0.05f, 1.0f);
     c.specular = r.vec3(0.05f, 1.0f);
     c.additional = r.vec3(0.0f, 0.5f);
@@ -104,9 +92,9 @@ ShadeCase shadeCase(Rng& r) {
     c.ambient = r.vec3(0.0f, 0.5f);
     c.indirect = r.vec3(0.0f, 0.5f);
     c.occlusion = r.vec3(0.2f, 1.0f);
-    c.reflected = colour(0.0f, 2.0f);
-    c.refracted = colour(0.0f, 2.0f);
-    c.tint = colour(0.2f, 1.5f);
+    c.reflected = r.colour(0.0f, 2.0f);
+    c.refracted = r.colour(0.0f, 2.0f);
+    c.tint = r.colour(0.2f, 1.5f);
     c.F = r.uniform(0.05f, 0.95f);
     c.T = r.uniform(0.05f, 0.95f);
     c.rough = r.uniform(0.05f, 0.8f);
@@ -139,9 +127,7 @@ TEST(WardShadeOrder, SixColourOutputsAndTheirSumArePinned) {
                           c.indirect, c.occlusion);
         api.glossyReflection = c.reflected;
         api.glossyRefraction = c.refracted;
-        ShadeState s = physicalState();
-        m.shade(&api, s);
-        EXPECT_SAME_BITS(s.shadeResult, test::opaque(shadeAs(c, Shade::Stated)));
+        EXPECT_SAME_BITS(shadeOf(m, api), opaque(shadeAs(c, Shade::Stated)));
     }
 }
 
@@ -341,7 +327,7 @@ TEST(WardSampleOrder, RefractionWeightIsPinned) {
             const float lobeTransmission = (K * c.T) * tint;
             const float start = c.transmitOnly ? 1.0f - c.F : 1.0f;
             const float b = start * lobeTransmission;
-            (i == 0 ? w.x : i == 1 ? w.y : w.z) = tintLast ? (b * tint) * c.T : b * (tint * c.T);
+            component(w, i) = tintLast ? (b * tint) * c.T : b * (tint * c.T);
         }
         return w;
     };

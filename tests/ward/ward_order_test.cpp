@@ -18,13 +18,7 @@
 namespace oxa {
 namespace {
 
-using test::clampUnit;
-using test::component;
-using test::coverInputs;
-using test::physicalState;
-using test::Rng;
-using test::sameBits;
-using testhost::ScriptedShaderAPI;
+using namespace test;
 
 // ---- glossinessToRoughness -------------------------------------------------------------------
 
@@ -139,7 +133,7 @@ TEST(MaterialColorsOrder, ShadeAddsTheSixColoursInOneBracketingOnly) {
         for (int i = 0; i < 3; ++i) {
             float t[6];
             terms(c, i, t);
-            (i == 0 ? want.x : i == 1 ? want.y : want.z) = leftFold(t);
+            component(want, i) = leftFold(t);
         }
         EXPECT_SAME_BITS(sumMaterialColors(c, false, tint), want);
         EXPECT_SAME_BITS(sumMaterialColors(c, true, tint),

@@ -16,12 +16,7 @@
 namespace oxa {
 namespace {
 
-using test::component;
-using test::coverInputs;
-using test::dot3;
-using test::Rng;
-using test::sameBits;
-using test::smooth;
+using namespace test;
 
 // ---- spot light ------------------------------------------------------------------------------
 

@@ -18,16 +18,7 @@
 namespace oxa {
 namespace {
 
-using test::component;
-using test::coverInputs;
-using test::coverSplits;
-using test::dot3;
-using test::ramp;
-using test::Rng;
-using test::sameBits;
-using test::unit3;
-using testhost::LightSpec;
-using testhost::ScriptedShaderAPI;
+using namespace test;
 
 // The Blinn-Phong highlight as the basic shaders take it: the power in double precision.
 float blinn(const Vec3f& L, const Vec3f& I, const Vec3f& N, float exponent) {
@@ -83,9 +74,7 @@ Vec3f basicAs(const BasicCase& c, Basic g) {
         const float lit =
             g == Basic::HighlightInner ? (1.0f - c.blend) * col + (c.blend * E + hs) : blended + hs;
         const float T = component(c.behind, k);
-        (k == 0   ? out.x
-         : k == 1 ? out.y
-                  : out.z) =
+        component(out, k) =
             g == Basic::OverLerp ? T + alpha * (lit - T) : (1.0f - alpha) * T + alpha * lit;
     }
     return out;
@@ -93,8 +82,7 @@ Vec3f basicAs(const BasicCase& c, Basic g) {
 
 BasicCase basicCase(Rng& r) {
     BasicCase c;
-    const Vec3f V = r.direction(0.2f, 0.95f);
-    c.I = Vec3f{-V.x, -V.y, -V.z};
+    c.I = r.incoming(0.2f, 0.95f);
     c.d = r.direction(0.06f, 0.95f);
     c.radiance = r.vec3(0.1f, 3.0f);
     c.diffuse = r.vec3(0.05f, 1.0f);
@@ -106,8 +94,8 @@ BasicCase basicCase(Rng& r) {
     c.occlusion = r.vec3(0.2f, 1.0f);
     c.host = r.vec3(0.05f, 0.5f);
     c.texel = Vec4f{r.uniform(0, 1), r.uniform(0, 1), r.uniform(0, 1), r.uniform(0.2f, 1.0f)};
-    c.behind = Vec4f{r.uniform(0, 2), r.uniform(0, 2), r.uniform(0, 2), 1.0f};
-    c.environment = Vec4f{r.uniform(0, 2), r.uniform(0, 2), r.uniform(0, 2), 1.0f};
+    c.behind = r.colour(0.0f, 2.0f);
+    c.environment = r.colour(0.0f, 2.0f);
     c.weight = r.uniform(0.2f, 2.0f);
     c.shininess = r.uniform(2.0f, 60.0f);
     c.opacity = r.uniform(0.2f, 0.99f);
@@ -147,7 +135,7 @@ TEST(BasicMaterialOrder, LightMapAmbientEnvironmentAndOpacitySumsArePinned) {
         ShadeState s = testhost::makeState();
         s.rayDir = c.I;
         m.shade(&api, s);
-        EXPECT_SAME_BITS(s.shadeResult, test::opaque(basicAs(c, Basic::Stated)));
+        EXPECT_SAME_BITS(s.shadeResult, opaque(basicAs(c, Basic::Stated)));
     }
 }
 
@@ -192,23 +180,16 @@ TEST(PhongReflectiveOrder, TheReflectionIsAddedToTheSumOfTheLitTerms) {
             const float t = component(c.traced, k) * component(c.reflection, k);
             const float d = D * component(c.diffuse, k);
             const float s = S * component(c.specular, k);
-            (k == 0 ? out.x : k == 1 ? out.y : out.z) = leftFold ? (t + d) + s : t + (d + s);
+            component(out, k) = leftFold ? (t + d) + s : t + (d + s);
         }
         return out;
     };
     const std::vector<Case> cases = coverInputs(
         3,
         [](Rng& r) {
-            const Vec3f V = r.direction(0.2f, 0.95f);
-            return Case{Vec3f{-V.x, -V.y, -V.z},
-                        r.direction(0.1f, 0.95f),
-                        r.vec3(0.1f, 3.0f),
-                        r.vec3(0.05f, 1.0f),
-                        r.vec3(0.05f, 1.0f),
-                        r.vec3(0.05f, 1.0f),
-                        Vec4f{r.uniform(0, 2), r.uniform(0, 2), r.uniform(0, 2), 1.0f},
-                        r.uniform(0.2f, 2.0f),
-                        r.uniform(2.0f, 60.0f)};
+            return Case{r.incoming(0.2f, 0.95f), r.direction(0.1f, 0.95f), r.vec3(0.1f, 3.0f),
+                        r.vec3(0.05f, 1.0f),     r.vec3(0.05f, 1.0f),      r.vec3(0.05f, 1.0f),
+                        r.colour(0.0f, 2.0f),    r.uniform(0.2f, 2.0f),    r.uniform(2.0f, 60.0f)};
         },
         [&](const Case& c, int i) {
             return !sameBits(component(want(c, false), i), component(want(c, true), i));

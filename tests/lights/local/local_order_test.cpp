@@ -20,13 +20,7 @@
 namespace oxa {
 namespace {
 
-using test::component;
-using test::coverInputs;
-using test::dot3;
-using test::Rng;
-using test::sameBits;
-using test::unit3;
-using testhost::ScriptedShaderAPI;
+using namespace test;
 
 // ---- falloff, product orders and shadow-colour blend -----------------------------------------
 
@@ -84,7 +78,7 @@ Vec3f lightAs(const LightCase& c, Light g) {
             } else {
                 v = g == Light::ReciprocalPaired ? (p * I) * (F * k) : ((p * I) * F) * k;
             }
-            (i == 0 ? out.x : i == 1 ? out.y : out.z) = v;
+            component(out, i) = v;
         }
         return out;
     }
@@ -104,7 +98,7 @@ Vec3f lightAs(const LightCase& c, Light g) {
         } else {
             v = g == Light::ShadowReciprocal ? ((p * G) * (F * k)) * B : (((p * G) * F) * k) * B;
         }
-        (i == 0 ? out.x : i == 1 ? out.y : out.z) = v;
+        component(out, i) = v;
     }
     return out;
 }

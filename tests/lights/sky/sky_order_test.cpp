@@ -16,13 +16,7 @@
 namespace oxa {
 namespace {
 
-using test::clampSigned1;
-using test::component;
-using test::coverInputs;
-using test::coverSplits;
-using test::dot3;
-using test::Rng;
-using test::sameBits;
+using namespace test;
 
 constexpr float kPi = 3.141593f;
 

@@ -19,17 +19,7 @@
 namespace oxa {
 namespace {
 
-using test::component;
-using test::coverInputs;
-using test::coverSplits;
-using test::dot3;
-using test::physicalState;
-using test::ramp;
-using test::Rng;
-using test::sameBits;
-using test::unit3;
-using testhost::LightSpec;
-using testhost::ScriptedShaderAPI;
+using namespace test;
 
 constexpr float kPi = 3.141593f;
 
@@ -172,26 +162,38 @@ struct ShadeCase {
 
 enum class Sum { Stated, FromTheEnd, LoopSplit };
 
+// The light loop's highlight factor of one light along `d` over the view V, reflectance F: the
+// light's weight on the ramp times the reflected and transmitted terms mixed by F, or with the
+// weight taken into each term first.
+float highlightAs(const Vec3f& V, const Vec3f& d, float F, float a2, float ior, float weight,
+                  bool weightFirst) {
+    const Vec3f L = unit3(d);
+    const float fr = frAs(V, L, a2, Facet::Stated);
+    const float ft = ftAs(V, L, 1.0f, ior, a2, Facet::Stated);
+    const float w = ramp(d.z) * weight;
+    return weightFirst ? (w * ft) * (1.0f - F) + (w * F) * fr : w * (ft * (1.0f - F) + F * fr);
+}
+
+// A channel of the shade sum: the highlight, the two empty terms, the reflection, the
+// transmission and the empty emission, from the left or from the end.
+float sumAs(float spec, float refl, float tran, bool fromTheEnd) {
+    return fromTheEnd ? spec + (0.0f + (0.0f + (refl + (tran + 0.0f))))
+                      : ((((spec + 0.0f) + 0.0f) + refl) + tran) + 0.0f;
+}
+
 // shadeResult of the glass entering head-on through the world's frame: the highlight of one
 // light, the traced reflection and the traced refraction.
 Vec3f glassShadeAs(const ShadeCase& c, Sum g) {
     const Vec3f l = unit3(c.I);  // the frame is the world's axes
     const Vec3f V{-l.x, -l.y, -l.z};
     const float F = schlickAs(c.u, V.z, false, true);
-    const Vec3f L = unit3(c.d);
-    const float fr = frAs(V, L, c.r, Facet::Stated);
-    const float ft = ftAs(V, L, 1.0f, c.ior, c.r, Facet::Stated);
-    const float w = ramp(c.d.z) * c.weight;
-    const float v =
-        g == Sum::LoopSplit ? (w * ft) * (1.0f - F) + (w * F) * fr : w * (ft * (1.0f - F) + F * fr);
+    const float v = highlightAs(V, c.d, F, c.r, c.ior, c.weight, g == Sum::LoopSplit);
     Vec3f out{0.0f, 0.0f, 0.0f};
     for (int i = 0; i < 3; ++i) {
         const float spec = 0.0f + v * component(c.radiance, i);
         const float refl = (F * component(c.reflectColor, i)) * component(c.reflected, i);
         const float tran = ((1.0f - F) * component(c.refractColor, i)) * component(c.refracted, i);
-        const float s = g == Sum::FromTheEnd ? spec + (0.0f + (0.0f + (refl + (tran + 0.0f))))
-                                             : ((((spec + 0.0f) + 0.0f) + refl) + tran) + 0.0f;
-        (i == 0 ? out.x : i == 1 ? out.y : out.z) = s;
+        component(out, i) = sumAs(spec, refl, tran, g == Sum::FromTheEnd);
     }
     return out;
 }
@@ -201,21 +203,11 @@ TEST(DielectricShadeOrder, HighlightReflectionAndRefractionArePinned) {
     const std::vector<ShadeCase> cases = coverSplits<3>(
         groupings,
         [](Rng& r) {
-            const Vec3f V = r.direction(0.3f, 0.95f);
-            auto colour = [&r] {
-                return Vec4f{r.uniform(0, 2), r.uniform(0, 2), r.uniform(0, 2), 1.0f};
-            };
-            return ShadeCase{Vec3f{-V.x, -V.y, -V.z},
-                             r.direction(0.3f, 0.95f),
-                             r.vec3(0.1f, 4.0f),
-                             r.vec3(0.2f, 1.0f),
-                             r.vec3(0.2f, 1.0f),
-                             colour(),
-                             colour(),
-                             r.uniform(0.02f, 0.3f),
-                             r.uniform(0.02f, 0.4f),
-                             r.uniform(1.2f, 1.8f),
-                             r.uniform(0.3f, 2.0f)};
+            return ShadeCase{
+                r.incoming(0.3f, 0.95f), r.direction(0.3f, 0.95f), r.vec3(0.1f, 4.0f),
+                r.vec3(0.2f, 1.0f),      r.vec3(0.2f, 1.0f),       r.colour(0.0f, 2.0f),
+                r.colour(0.0f, 2.0f),    r.uniform(0.02f, 0.3f),   r.uniform(0.02f, 0.4f),
+                r.uniform(1.2f, 1.8f),   r.uniform(0.3f, 2.0f)};
         },
         [&](const ShadeCase& c, Sum g) { return glassShadeAs(c, g); });
     ASSERT_FALSE(cases.empty());
@@ -230,10 +222,7 @@ TEST(DielectricShadeOrder, HighlightReflectionAndRefractionArePinned) {
         api.setLightSamples({LightSpec{c.d, c.weight, c.radiance}});
         api.glossyReflection = c.reflected;
         api.glossyRefraction = c.refracted;
-        ShadeState s = physicalState();
-        s.rayDir = c.I;
-        m.shade(&api, s);
-        EXPECT_SAME_BITS(s.shadeResult, test::opaque(glassShadeAs(c, Sum::Stated)));
+        EXPECT_SAME_BITS(shadeOf(m, api, c.I), opaque(glassShadeAs(c, Sum::Stated)));
     }
 }
 
@@ -348,7 +337,7 @@ TEST(DielectricTransmissionOrder, WeightThenAbsorptionOfTheLeavingPath) {
         for (int i = 0; i < 3; ++i) {
             const float a = std::pow(10.0f, -d * component(c.coef, i));
             const float rc = component(c.refract, i);
-            (i == 0 ? t.x : i == 1 ? t.y : t.z) = absorbFirst ? kt * (rc * a) : (kt * rc) * a;
+            component(t, i) = absorbFirst ? kt * (rc * a) : (kt * rc) * a;
         }
         return t;
     };
@@ -392,12 +381,7 @@ TEST(GlazingOrder, ReflectanceLightsReflectionAndTransmissionArePinned) {
         const float Fr = g == G::ReflectanceSplit ? c.u * (c.u / c.level) : (c.u * c.u) / c.level;
         const Vec3f l = unit3(c.I);
         const Vec3f V{-l.x, -l.y, -l.z};
-        const Vec3f L = unit3(c.d);
-        const float fr = frAs(V, L, c.rough, Facet::Stated);
-        const float ft = ftAs(V, L, 1.0f, 1.0f, c.rough, Facet::Stated);
-        const float w = ramp(c.d.z) * c.weight;
-        const float v = g == G::LoopSplit ? (w * ft) * (1.0f - Fr) + (w * Fr) * fr
-                                          : w * (ft * (1.0f - Fr) + Fr * fr);
+        const float v = highlightAs(V, c.d, Fr, c.rough, 1.0f, c.weight, g == G::LoopSplit);
         const float e = 1.0f / c.level;
         Vec3f out{0.0f, 0.0f, 0.0f};
         for (int i = 0; i < 3; ++i) {
@@ -407,9 +391,7 @@ TEST(GlazingOrder, ReflectanceLightsReflectionAndTransmissionArePinned) {
             const float base =
                 g == G::MapExponentDivide ? std::pow(m, 1.0f / c.level) : std::pow(m, e);
             const float tran = ((1.0f - Fr) * base) * component(c.transmitted, i);
-            (i == 0   ? out.x
-             : i == 1 ? out.y
-                      : out.z) = ((((spec + 0.0f) + 0.0f) + refl) + tran) + 0.0f;
+            component(out, i) = sumAs(spec, refl, tran, false);
         }
         return out;
     };
@@ -417,22 +399,10 @@ TEST(GlazingOrder, ReflectanceLightsReflectionAndTransmissionArePinned) {
     const std::vector<Case> cases = coverSplits<3>(
         groupings,
         [](Rng& r) {
-            const Vec3f V = r.direction(0.3f, 0.95f);
-            auto colour = [&r] {
-                return Vec4f{r.uniform(0, 2), r.uniform(0, 2), r.uniform(0, 2), 1.0f};
-            };
-            return Case{Vec3f{-V.x, -V.y, -V.z},
-                        r.direction(0.3f, 0.95f),
-                        r.vec3(0.1f, 4.0f),
-                        r.vec3(0.2f, 1.0f),
-                        r.vec3(0.1f, 1.0f),
-                        colour(),
-                        colour(),
-                        r.uniform(0.1f, 0.9f),
-                        r.uniform(0.5f, 3.0f),
-                        r.uniform(0.01f, 0.4f),
-                        r.uniform(0.3f, 2.0f),
-                        r.uniform(0.5f, 1.5f)};
+            return Case{r.incoming(0.3f, 0.95f), r.direction(0.3f, 0.95f), r.vec3(0.1f, 4.0f),
+                        r.vec3(0.2f, 1.0f),      r.vec3(0.1f, 1.0f),       r.colour(0.0f, 2.0f),
+                        r.colour(0.0f, 2.0f),    r.uniform(0.1f, 0.9f),    r.uniform(0.5f, 3.0f),
+                        r.uniform(0.01f, 0.4f),  r.uniform(0.3f, 2.0f),    r.uniform(0.5f, 1.5f)};
         },
         [&](const Case& c, G g) { return shadeAs(c, g); });
     ASSERT_FALSE(cases.empty());
@@ -451,10 +421,7 @@ TEST(GlazingOrder, ReflectanceLightsReflectionAndTransmissionArePinned) {
         api.setLightSamples({LightSpec{c.d, c.weight, c.radiance}});
         api.reflection = c.reflected;
         api.transmissionTrace = c.transmitted;
-        ShadeState s = physicalState();
-        s.rayDir = c.I;
-        m.shade(&api, s);
-        EXPECT_SAME_BITS(s.shadeResult, test::opaque(shadeAs(c, G::Stated)));
+        EXPECT_SAME_BITS(shadeOf(m, api, c.I), opaque(shadeAs(c, G::Stated)));
     }
 }
 
@@ -475,8 +442,7 @@ TEST(GlazingOrder, SampleWeightIsTheShareOverTheCosineTimesTheColour) {
     const std::vector<Case> cases = coverInputs(
         6,
         [](Rng& r) {
-            const Vec3f V = r.direction(0.1f, 0.95f);
-            return Case{Vec3f{-V.x, -V.y, -V.z}, r.vec3(0.1f, 1.0f), r.uniform(0.1f, 0.9f),
+            return Case{r.incoming(0.1f, 0.95f), r.vec3(0.1f, 1.0f), r.uniform(0.1f, 0.9f),
                         r.uniform(0.5f, 3.0f), r.next() % 2 == 0};
         },
         [&](const Case& c, int i) {

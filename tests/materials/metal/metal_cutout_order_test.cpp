@@ -18,12 +18,7 @@
 namespace oxa {
 namespace {
 
-using test::coverInputs;
-using test::physicalState;
-using test::Rng;
-using test::sameBits;
-using test::smooth;
-using testhost::ScriptedShaderAPI;
+using namespace test;
 
 enum class Cut {
     Stated,

@@ -17,19 +17,7 @@
 namespace oxa {
 namespace {
 
-using test::answerInTurn;
-using test::clampUnit;
-using test::component;
-using test::coverInputs;
-using test::coverSplits;
-using test::dot3;
-using test::physicalState;
-using test::Rng;
-using test::sameBits;
-using test::smooth;
-using test::unit3;
-using testhost::LightSpec;
-using testhost::ScriptedShaderAPI;
+using namespace test;
 
 // ---- lobe split ------------------------------------------------------------------------------
 
@@ -93,6 +81,13 @@ SplitOut splitAs(const SplitCase& k, Split g) {
                     Vec3f{S.x * F, S.y * F, S.z * F}, F};
 }
 
+// The reflectivity curve: head-on, at grazing, and the power between.
+void setCurve(vexa_quor_Mtl_Metal& m, float r0, float r90, float power) {
+    m.u_brdf00Reflectivity = r0;
+    m.u_brdf90Reflectivity = r90;
+    m.u_brdfCurvePower = power;
+}
+
 SplitCase splitCase(Rng& r) {
     SplitCase k;
     // Colours and weights reaching outside [0, 1] on both sides, for the clamps.
@@ -145,9 +140,7 @@ TEST(MetalOrder, LobeSplitIsPinnedAndItsColourClampsHoldOnBothSides) {
         m.u_patinaColor = k.patinaColour;
         m.u_patinaEnable = k.patina;
         m.u_patinaBrdf00Reflectivity = k.g;
-        m.u_brdf00Reflectivity = k.r0;
-        m.u_brdf90Reflectivity = k.r90;
-        m.u_brdfCurvePower = k.power;
+        setCurve(m, k.r0, k.r90, k.power);
         m.u_diffuseWeight = k.diffuseWeight;
         m.u_reflectSwitcher = k.reflectSwitcher;
         ScriptedShaderAPI api;
@@ -345,7 +338,7 @@ Vec3f metalShadeAs(const ShadeCase& c, Shade g) {
         const float oc = component(c.occlusion, i);
         const float ind = g == Shade::OcclusionFirst ? (oc * s) * D : oc * (s * D);
         const float refl = active ? component(o.specular, i) * component(c.reflected, i) : 0.0f;
-        (i == 0 ? out.x : i == 1 ? out.y : out.z) = ((((spec + diff) + ind) + refl) + 0.0f) + 0.0f;
+        component(out, i) = ((((spec + diff) + ind) + refl) + 0.0f) + 0.0f;
     }
     return out;
 }
@@ -356,19 +349,14 @@ TEST(MetalOrder, ShadeAtThePeakOfTheLobeIsPinned) {
     const std::vector<ShadeCase> cases = coverSplits<3>(
         groupings,
         [](Rng& r) {
-            return ShadeCase{r.vec3(0.05f, 1.0f),
-                             r.vec3(0.05f, 1.0f),
-                             r.vec3(0.1f, 4.0f),
-                             r.vec3(0.0f, 0.5f),
-                             r.vec3(0.0f, 0.5f),
-                             r.vec3(0.2f, 1.0f),
-                             Vec4f{r.uniform(0, 2), r.uniform(0, 2), r.uniform(0, 2), 1.0f},
-                             r.uniform(0.05f, 0.5f),
-                             r.uniform(0.5f, 1.0f),
-                             r.next() % 2 == 0 ? 0.0f : r.uniform(0.5f, 4.0f),
-                             r.uniform(0.05f, 0.6f),
-                             r.uniform(0.3f, 1.5f),
-                             r.uniform(0.2f, 2.0f)};
+            return ShadeCase{
+                r.vec3(0.05f, 1.0f),    r.vec3(0.05f, 1.0f),
+                r.vec3(0.1f, 4.0f),     r.vec3(0.0f, 0.5f),
+                r.vec3(0.0f, 0.5f),     r.vec3(0.2f, 1.0f),
+                r.colour(0.0f, 2.0f),   r.uniform(0.05f, 0.5f),
+                r.uniform(0.5f, 1.0f),  r.next() % 2 == 0 ? 0.0f : r.uniform(0.5f, 4.0f),
+                r.uniform(0.05f, 0.6f), r.uniform(0.3f, 1.5f),
+                r.uniform(0.2f, 2.0f)};
         },
         [&](const ShadeCase& c, Shade g) { return metalShadeAs(c, g); });
     ASSERT_FALSE(cases.empty());
@@ -376,18 +364,14 @@ TEST(MetalOrder, ShadeAtThePeakOfTheLobeIsPinned) {
         vexa_quor_Mtl_Metal m;
         m.u_diffuseColor = c.diffuse;
         m.u_specularColor = c.specular;
-        m.u_brdf00Reflectivity = c.r0;
-        m.u_brdf90Reflectivity = c.r90;
-        m.u_brdfCurvePower = c.power;
+        setCurve(m, c.r0, c.r90, c.power);
         m.u_roughValue = c.rough;
         m.u_anisotropyValue = c.anisotropy;
         ScriptedShaderAPI api;
         test::answerLight(api, LightSpec{Vec3f{0, 0, 1}, c.weight, c.radiance}, c.ambient,
                           c.indirect, c.occlusion);
         api.anisotropicReflection = c.reflected;
-        ShadeState s = physicalState();
-        m.shade(&api, s);
-        EXPECT_SAME_BITS(s.shadeResult, test::opaque(metalShadeAs(c, Shade::Stated)));
+        EXPECT_SAME_BITS(shadeOf(m, api), opaque(metalShadeAs(c, Shade::Stated)));
     }
 }
 
@@ -464,9 +448,7 @@ TEST(MetalOrder, TransferWithPatinaIsPinned) {
         m.u_patinaGlossy = c.glossy;
         m.n_patinaPercent = c.q;
         m.u_specularColor = c.split.S0;
-        m.u_brdf00Reflectivity = c.split.r0;
-        m.u_brdf90Reflectivity = c.split.r90;
-        m.u_brdfCurvePower = c.split.power;
+        setCurve(m, c.split.r0, c.split.r90, c.split.power);
         m.u_roughValue = c.rough;
         m.u_anisotropyValue = c.anisotropy;
         m.u_cosineUsesBump = true;

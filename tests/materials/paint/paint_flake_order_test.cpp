@@ -18,13 +18,7 @@
 namespace oxa {
 namespace {
 
-using test::component;
-using test::physicalState;
-using test::ramp;
-using test::Rng;
-using test::unit3;
-using testhost::LightSpec;
-using testhost::ScriptedShaderAPI;
+using namespace test;
 
 // Every lattice value; at the whole-numbered flake cell the spline weights (1/8, 3/4, 1/8) sum
 // it exactly, so the flake intensity is |v|^2.5.
@@ -74,7 +68,7 @@ Vec3f highlightAs(const FlakeCase& c, Cap g) {
     Vec3f out{0.0f, 0.0f, 0.0f};
     for (int i = 0; i < 3; ++i) {
         const float h = std::max(component(H, i), fi * component(c.flakes, i));
-        (i == 0 ? out.x : i == 1 ? out.y : out.z) = 0.0f + (w * h) * component(c.radiance, i);
+        component(out, i) = 0.0f + (w * h) * component(c.radiance, i);
     }
     return out;
 }

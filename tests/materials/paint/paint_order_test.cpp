@@ -19,17 +19,7 @@
 namespace oxa {
 namespace {
 
-using test::clamp01;
-using test::component;
-using test::coverInputs;
-using test::coverSplits;
-using test::dot3;
-using test::physicalState;
-using test::ramp;
-using test::Rng;
-using test::unit3;
-using testhost::LightSpec;
-using testhost::ScriptedShaderAPI;
+using namespace test;
 
 constexpr float kInvPi = 0.3183099f;
 
@@ -184,7 +174,7 @@ Vec3f paintShadeAs(const LoopCase& c, Loop g) {
         const float refl = o.W > 0.00001f ? o.W * component(c.reflected, i) : 0.0f;
         const float s = component(c.ambient, i) + component(c.indirect, i);
         const float ind = component(c.occlusion, i) * (s * component(o.D, i));
-        (i == 0 ? out.x : i == 1 ? out.y : out.z) = ((((spec + diff) + ind) + refl) + 0.0f) + 0.0f;
+        component(out, i) = ((((spec + diff) + ind) + refl) + 0.0f) + 0.0f;
     }
     return out;
 }
@@ -203,7 +193,7 @@ LoopCase loopCase(Rng& r) {
     c.ambient = r.vec3(0.0f, 0.5f);
     c.indirect = r.vec3(0.0f, 0.5f);
     c.occlusion = r.vec3(0.2f, 1.0f);
-    c.reflected = Vec4f{r.uniform(0, 2), r.uniform(0, 2), r.uniform(0, 2), 1.0f};
+    c.reflected = r.colour(0.0f, 2.0f);
     c.weight = r.uniform(0.3f, 2.0f);
     c.bias = r.uniform(0.0f, 2.0f);
     c.hue = r.next() % 2 == 0 ? 0.0f : r.uniform(0.1f, 1.0f);
@@ -245,10 +235,7 @@ TEST(PaintOrder, LightLoopHueShiftAndPearlArePinnedAndThePearlClampedOnBothSides
         test::answerLight(api, LightSpec{c.d, c.weight, c.radiance}, c.ambient, c.indirect,
                           c.occlusion);
         api.glossyReflection = c.reflected;
-        ShadeState s = physicalState();
-        s.rayDir = c.I;
-        m.shade(&api, s);
-        EXPECT_SAME_BITS(s.shadeResult, test::opaque(paintShadeAs(c, Loop::Stated)));
+        EXPECT_SAME_BITS(shadeOf(m, api, c.I), opaque(paintShadeAs(c, Loop::Stated)));
     }
 }
 
@@ -272,19 +259,14 @@ TEST(PaintOrder, TopCoatFactorOfARayFromBehindClampsItsCosine) {
         const float spec = 0.0f + (w * 0.0f) * R;  // no highlight from behind
         const float diff = 0.0f + (w * component(o.D, i)) * R;
         const float refl = o.W * component(reflected, i);
-        (i == 0   ? want.x
-         : i == 1 ? want.y
-                  : want.z) = ((((spec + diff) + 0.0f) + refl) + 0.0f) + 0.0f;
+        component(want, i) = ((((spec + diff) + 0.0f) + refl) + 0.0f) + 0.0f;
     }
     vexa_quor_Mtl_MetallicPaint m;
     setBase(m, b);
     ScriptedShaderAPI api;
     api.setLightSamples({LightSpec{d, weight, radiance}});
     api.glossyReflection = reflected;
-    ShadeState s = physicalState();
-    s.rayDir = I;
-    m.shade(&api, s);
-    EXPECT_SAME_BITS(s.shadeResult, (Vec4f{want.x, want.y, want.z, 1.0f}));
+    EXPECT_SAME_BITS(shadeOf(m, api, I), (Vec4f{want.x, want.y, want.z, 1.0f}));
 }
 
 // ---- mirror ----------------------------------------------------------------------------------
@@ -322,9 +304,7 @@ TEST(MirrorOrder, FresnelFactorWeightAndTheClampOfTheCosineOnBothSides) {
         6,
         [](Rng& r) {
             const Vec3f N = r.direction(0.5f, 1.0f);
-            const Vec3f V = r.direction(0.05f, 0.95f);
-            return Case{Vec3f{-V.x, -V.y, -V.z}, N, r.vec3(0.1f, 1.0f),
-                        Vec4f{r.uniform(0, 2), r.uniform(0, 2), r.uniform(0, 2), 1.0f}};
+            return Case{r.incoming(0.05f, 0.95f), N, r.vec3(0.1f, 1.0f), r.colour(0.0f, 2.0f)};
         },
         [&](const Case& c, int i) {
             if (!(-dot3(c.I, c.N) > 0.0f)) return false;
@@ -361,8 +341,7 @@ TEST(MirrorOrder, SampleWeightIsTheTintTimesTheReciprocalCosine) {
     const std::vector<Case> cases = coverInputs(
         3,
         [](Rng& r) {
-            const Vec3f V = r.direction(0.05f, 0.95f);
-            return Case{Vec3f{-V.x, -V.y, -V.z}, r.vec3(0.1f, 1.0f)};
+            return Case{r.incoming(0.05f, 0.95f), r.vec3(0.1f, 1.0f)};
         },
         [&](const Case& c, int i) {
             return !test::sameBits(component(want(c, false), i), component(want(c, true), i));

@@ -18,10 +18,7 @@
 namespace oxa {
 namespace {
 
-using test::component;
-using test::coverInputs;
-using test::Rng;
-using test::sameBits;
+using namespace test;
 
 enum class Node {
     Stated,
