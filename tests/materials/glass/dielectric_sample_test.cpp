@@ -13,11 +13,7 @@
 namespace oxa {
 namespace {
 
-using glasstest::Ref;
-using test::physicalState;
-using test::unit;
-using testhost::ScriptedShaderAPI;
-using Ops = std::vector<std::string>;
+using namespace glasstest::names;
 
 float schlick(float c) { return 0.1f + 0.9f * powf(1.0f - c, 5.0f); }
 

@@ -19,11 +19,7 @@
 namespace oxa {
 namespace {
 
-using glasstest::Ref;
-using test::physicalState;
-using test::unit;
-using testhost::ScriptedShaderAPI;
-using Ops = std::vector<std::string>;
+using namespace glasstest::names;
 
 MaterialColors colors(const vexa_quor_Mtl_Dielectric& m, ScriptedShaderAPI& api,
                       const ShadeState& s) {
@@ -170,10 +166,8 @@ TEST(DielectricShade, LightLoopHighlight) {
     ScriptedShaderAPI api;
     const Vec3f d = unit(-0.3f, 0.1f, 1.0f);
     glasstest::highlightLights(api, d, 2.0f, 5.0f, 9.0f);
-    ShadeState s = physicalState();
     const Vec3f V = unit(0.2f, 0.0f, 1.0f);
-    s.rayDir = test::neg(V);
-    const MaterialColors c = colors(m, api, s);
+    const MaterialColors c = colors(m, api, test::stateAlong(test::neg(V)));
     const double F = 0.1 + 0.9 * std::pow(1 - static_cast<double>(V.z), 5);
     // ft is 0 for a light on the viewer's side; the ramp is 1 this far above the horizon.
     glasstest::expectHighlight(c.directSpecular, 2 * F * glasstest::frOf(V, d, 0.3));

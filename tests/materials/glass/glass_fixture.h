@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "runtime/constants.h"
 #include "runtime/types.h"
@@ -103,6 +105,15 @@ inline void expectHighlight(const Vec4f& got, double w) {
     EXPECT_NEAR(got.y, w * 0.5, 1e-5 * w);
     EXPECT_NEAR(got.z, w * 0.25, 1e-5 * w);
 }
+
+// The names the glass test files use, for one `using namespace glasstest::names;` each.
+namespace names {
+using glasstest::Ref;
+using test::physicalState;
+using test::unit;
+using testhost::ScriptedShaderAPI;
+using Ops = std::vector<std::string>;
+}  // namespace names
 
 }  // namespace glasstest
 }  // namespace oxa

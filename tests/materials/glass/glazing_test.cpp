@@ -16,11 +16,7 @@
 namespace oxa {
 namespace {
 
-using glasstest::Ref;
-using test::physicalState;
-using test::unit;
-using testhost::ScriptedShaderAPI;
-using Ops = std::vector<std::string>;
+using namespace glasstest::names;
 
 MaterialColors colors(const vexa_quor_Mtl_Glazing& m, ScriptedShaderAPI& api, const ShadeState& s,
                       bool entering) {
@@ -100,10 +96,8 @@ TEST(GlazingShade, LightLoopShowsOnlyTheReflectionHighlight) {
     ScriptedShaderAPI api;
     const Vec3f d = unit(-0.2f, 0.1f, 1.0f);
     glasstest::highlightLights(api, d, 1.5f, 1.0f, 7.0f);
-    ShadeState s = physicalState();
     const Vec3f V = unit(0.3f, 0.0f, 1.0f);
-    s.rayDir = test::neg(V);
-    const MaterialColors c = colors(m, api, s, true);
+    const MaterialColors c = colors(m, api, test::stateAlong(test::neg(V)), true);
     glasstest::expectHighlight(c.directSpecular, 1.5 * 0.01 * glasstest::frOf(V, d, 0.05));
 }
 
