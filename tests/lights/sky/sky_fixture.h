@@ -20,6 +20,15 @@ constexpr int kIndirectRay = RAY_KIND_INDIRECT;
 
 using test::unit;
 
+// The zenith chromaticity polynomials of x and y, for expected values: rows T², T, 1; columns
+// θ³, θ², θ, 1.
+inline constexpr float kXz[3][4] = {{0.00165f, -0.003742f, 0.002088f, 0.0f},
+                                    {-0.029028f, 0.063773f, -0.03202f, 0.003948f},
+                                    {0.116936f, -0.21196f, 0.060523f, 0.258852f}};
+inline constexpr float kYz[3][4] = {{0.002759f, -0.006105f, 0.003162f, 0.0f},
+                                    {-0.042149f, 0.089701f, -0.041536f, 0.005158f},
+                                    {0.153467f, -0.267568f, 0.066698f, 0.266881f}};
+
 // The sky in its own frame: z up, the sun overhead unless a test moves it.
 inline vexa_quor_Env_Sky zUpSky() {
     vexa_quor_Env_Sky sky;

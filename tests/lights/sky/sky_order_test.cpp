@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "lights/sky/sky_fixture.h"
 #include "lights/sky_model.h"
 #include "lights/vexa_quor_Env_Sky.h"
 #include "support/float_order.h"
@@ -66,14 +67,8 @@ Vec4f skyAs(const Vec3f& S, const Vec3f& V, float T, Sky g) {
                 cubicAs(r[1][0], r[1][1], r[1][2], r[1][3], thetaS, g) * T) +
                cubicAs(r[2][0], r[2][1], r[2][2], r[2][3], thetaS, g);
     };
-    const float xRows[3][4] = {{0.00165f, -0.003742f, 0.002088f, 0.0f},
-                               {-0.029028f, 0.063773f, -0.03202f, 0.003948f},
-                               {0.116936f, -0.21196f, 0.060523f, 0.258852f}};
-    const float yRows[3][4] = {{0.002759f, -0.006105f, 0.003162f, 0.0f},
-                               {-0.042149f, 0.089701f, -0.041536f, 0.005158f},
-                               {0.153467f, -0.267568f, 0.066698f, 0.266881f}};
-    const float xz = zenith(xRows);
-    const float yz = zenith(yRows);
+    const float xz = zenith(skytest::kXz);
+    const float yz = zenith(skytest::kYz);
     const float sunHeight = !raw && S.z < 0.0f ? 0.0f : std::pow(S.z, 0.5f);
     const Perez pY{0.178721f * T - 1.463037f, -0.355402f * T + 0.427494f,
                    -0.022669f * T + 5.325056f, 0.120647f * T - 2.577052f,
