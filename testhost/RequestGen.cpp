@@ -670,109 +670,99 @@ float scalar(PrngSource src, const Request& r, float lo, float hi) {
     return d.value(lo, hi);
 }
 
-void flatten(float* a, int at, const Vec3f& v) {
-    a[at] = v.x;
-    a[at + 1] = v.y;
-    a[at + 2] = v.z;
+// The arguments of one question, flattened in order (a vector as its components).
+struct Args {
+    float v[15];
+    int n = 0;
+};
+
+void put(Args& a, float x) { a.v[a.n++] = x; }
+void put(Args& a, const Vec2f& p) {
+    put(a, p.x);
+    put(a, p.y);
+}
+void put(Args& a, const Vec3f& p) {
+    put(a, p.x);
+    put(a, p.y);
+    put(a, p.z);
+}
+void put(Args& a, const Vec4f& p) {
+    put(a, p.x);
+    put(a, p.y);
+    put(a, p.z);
+    put(a, p.w);
+}
+
+template <class... T>
+Args argsOf(const T&... xs) {
+    Args a;
+    (put(a, xs), ...);
+    return a;
+}
+
+// A service call: logged, then answered from its own stream.
+PrngSource ask(RequestHost& host, HostOp op, const Args& a) {
+    host.log().add(op, 0, a.v, a.n);
+    return host.answer(op, 0, a.v, a.n);
+}
+
+// A texture lookup: logged under its parameter, then answered from its sampler's stream.
+PrngSource lookUp(RequestHost& host, HostOp op, std::uint16_t param, int sampler, const Args& a) {
+    host.log().add(op, param, a.v, a.n);
+    const std::uint64_t salt = host.request().samplers[static_cast<std::size_t>(sampler)].salt;
+    return host.answer(op, static_cast<std::uint32_t>(salt), a.v, a.n);
 }
 
 }  // namespace
 
 const LightSample* RequestHost::getLightSamples(int flags, const Vec3f& P, const Vec3f& N) {
-    float a[6];
-    flatten(a, 0, P);
-    flatten(a, 3, N);
-    log_->addInt(HostOp::GetLightSamples, flags, a, 6);
+    const Args a = argsOf(P, N);
+    log_->addInt(HostOp::GetLightSamples, flags, a.v, a.n);
     return request_->lightCount > 0 ? &lights_[0] : nullptr;
 }
 
 Vec3f RequestHost::getAmbientLight(const Vec3f& P, const Vec3f& N) {
-    float a[6];
-    flatten(a, 0, P);
-    flatten(a, 3, N);
-    log_->add(HostOp::GetAmbientLight, 0, a, 6);
-    return colour3(answer(HostOp::GetAmbientLight, 0, a, 6), *request_);
+    return colour3(ask(*this, HostOp::GetAmbientLight, argsOf(P, N)), *request_);
 }
 
 Vec3f RequestHost::traceShadow(const Vec3f& P, const Vec3f& lightPoint) {
-    float a[6];
-    flatten(a, 0, P);
-    flatten(a, 3, lightPoint);
-    log_->add(HostOp::TraceShadow, 0, a, 6);
-    return colour3(answer(HostOp::TraceShadow, 0, a, 6), *request_);
+    return colour3(ask(*this, HostOp::TraceShadow, argsOf(P, lightPoint)), *request_);
 }
 
 Vec4f RequestHost::traceReflection(const Vec3f& P, const Vec3f& dir, float importance) {
-    float a[7];
-    flatten(a, 0, P);
-    flatten(a, 3, dir);
-    a[6] = importance;
-    log_->add(HostOp::TraceReflection, 0, a, 7);
-    return colour4(answer(HostOp::TraceReflection, 0, a, 7), *request_);
+    return colour4(ask(*this, HostOp::TraceReflection, argsOf(P, dir, importance)), *request_);
 }
 
 Vec4f RequestHost::traceTransmission(const Vec3f& P, const Vec3f& dir, float importance) {
-    float a[7];
-    flatten(a, 0, P);
-    flatten(a, 3, dir);
-    a[6] = importance;
-    log_->add(HostOp::TraceTransmission, 0, a, 7);
-    return colour4(answer(HostOp::TraceTransmission, 0, a, 7), *request_);
+    return colour4(ask(*this, HostOp::TraceTransmission, argsOf(P, dir, importance)), *request_);
 }
 
 Vec4f RequestHost::traceGlossyReflection(const Vec3f& P, const Vec3f& dir, float roughness,
                                          float importance) {
-    float a[8];
-    flatten(a, 0, P);
-    flatten(a, 3, dir);
-    a[6] = roughness;
-    a[7] = importance;
-    log_->add(HostOp::TraceGlossyReflection, 0, a, 8);
-    return colour4(answer(HostOp::TraceGlossyReflection, 0, a, 8), *request_);
+    return colour4(ask(*this, HostOp::TraceGlossyReflection, argsOf(P, dir, roughness, importance)),
+                   *request_);
 }
 
 Vec4f RequestHost::traceAnisotropicReflection(const Vec3f& P, const Vec3f& dir, const Vec3f& U,
                                               const Vec3f& V, float roughnessU, float roughnessV,
                                               float importance) {
-    float a[15];
-    flatten(a, 0, P);
-    flatten(a, 3, dir);
-    flatten(a, 6, U);
-    flatten(a, 9, V);
-    a[12] = roughnessU;
-    a[13] = roughnessV;
-    a[14] = importance;
-    log_->add(HostOp::TraceAnisotropicReflection, 0, a, 15);
-    return colour4(answer(HostOp::TraceAnisotropicReflection, 0, a, 15), *request_);
+    return colour4(ask(*this, HostOp::TraceAnisotropicReflection,
+                       argsOf(P, dir, U, V, roughnessU, roughnessV, importance)),
+                   *request_);
 }
 
 Vec4f RequestHost::traceGlossyRefraction(const Vec3f& P, const Vec3f& dir, float roughness,
                                          float importance) {
-    float a[8];
-    flatten(a, 0, P);
-    flatten(a, 3, dir);
-    a[6] = roughness;
-    a[7] = importance;
-    log_->add(HostOp::TraceGlossyRefraction, 0, a, 8);
-    return colour4(answer(HostOp::TraceGlossyRefraction, 0, a, 8), *request_);
+    return colour4(ask(*this, HostOp::TraceGlossyRefraction, argsOf(P, dir, roughness, importance)),
+                   *request_);
 }
 
 Vec3f RequestHost::getOcclusion(const Vec3f& P, const Vec3f& N, float importance) {
-    float a[7];
-    flatten(a, 0, P);
-    flatten(a, 3, N);
-    a[6] = importance;
-    log_->add(HostOp::GetOcclusion, 0, a, 7);
-    return colour3(answer(HostOp::GetOcclusion, 0, a, 7), *request_);
+    return colour3(ask(*this, HostOp::GetOcclusion, argsOf(P, N, importance)), *request_);
 }
 
 Vec3f RequestHost::getIndirectDiffuse(const Vec3f& P, const Vec3f& N, float importance) {
-    float a[7];
-    flatten(a, 0, P);
-    flatten(a, 3, N);
-    a[6] = importance;
-    log_->add(HostOp::GetIndirectDiffuse, 0, a, 7);
-    return colour3(answer(HostOp::GetIndirectDiffuse, 0, a, 7), *request_);
+    return colour3(ask(*this, HostOp::GetIndirectDiffuse, argsOf(P, N, importance)), *request_);
 }
 
 // The n-th random number of a call is a function of the request and n.
@@ -791,65 +781,40 @@ Vec2f RequestHost::getRandom2() {
 }
 
 float RequestHost::getNoise1(float x) {
-    log_->add(HostOp::GetNoise1, 0, &x, 1);
-    return scalar(answer(HostOp::GetNoise1, 0, &x, 1), *request_, -1.0f, 1.0f);
+    return scalar(ask(*this, HostOp::GetNoise1, argsOf(x)), *request_, -1.0f, 1.0f);
 }
 
 float RequestHost::getNoise2(const Vec2f& p) {
-    const float a[2] = {p.x, p.y};
-    log_->add(HostOp::GetNoise2, 0, a, 2);
-    return scalar(answer(HostOp::GetNoise2, 0, a, 2), *request_, -1.0f, 1.0f);
+    return scalar(ask(*this, HostOp::GetNoise2, argsOf(p)), *request_, -1.0f, 1.0f);
 }
 
 float RequestHost::getNoise3(const Vec3f& p) {
-    float a[3];
-    flatten(a, 0, p);
-    log_->add(HostOp::GetNoise3, 0, a, 3);
-    return scalar(answer(HostOp::GetNoise3, 0, a, 3), *request_, -1.0f, 1.0f);
+    return scalar(ask(*this, HostOp::GetNoise3, argsOf(p)), *request_, -1.0f, 1.0f);
 }
 
 float RequestHost::getNoise4(const Vec4f& p) {
-    const float a[4] = {p.x, p.y, p.z, p.w};
-    log_->add(HostOp::GetNoise4, 0, a, 4);
-    return scalar(answer(HostOp::GetNoise4, 0, a, 4), *request_, -1.0f, 1.0f);
+    return scalar(ask(*this, HostOp::GetNoise4, argsOf(p)), *request_, -1.0f, 1.0f);
 }
 
 float RequestHost::getLatticeValue(const Vec3f& latticePoint) {
-    float a[3];
-    flatten(a, 0, latticePoint);
-    log_->add(HostOp::GetLatticeValue, 0, a, 3);
-    return scalar(answer(HostOp::GetLatticeValue, 0, a, 3), *request_, -1.0f, 1.0f);
+    return scalar(ask(*this, HostOp::GetLatticeValue, argsOf(latticePoint)), *request_, -1.0f,
+                  1.0f);
 }
 
 Vec3f RequestHost::getCellNoise(const Vec3f& cellCentre) {
-    float a[3];
-    flatten(a, 0, cellCentre);
-    log_->add(HostOp::GetCellNoise, 0, a, 3);
-    return colour3(answer(HostOp::GetCellNoise, 0, a, 3), *request_, 0.99999994f);
+    return colour3(ask(*this, HostOp::GetCellNoise, argsOf(cellCentre)), *request_, 0.99999994f);
 }
 
 void HashedTexture1D::lookup(Vec4f& out, float u) {
-    host->log().add(HostOp::Lookup1D, param, &u, 1);
-    const std::uint64_t salt = host->request().samplers[static_cast<std::size_t>(sampler)].salt;
-    out = colour4(host->answer(HostOp::Lookup1D, static_cast<std::uint32_t>(salt), &u, 1),
-                  host->request());
+    out = colour4(lookUp(*host, HostOp::Lookup1D, param, sampler, argsOf(u)), host->request());
 }
 
 void HashedTexture2D::lookup(Vec4f& out, const Vec2f& uv) {
-    const float a[2] = {uv.x, uv.y};
-    host->log().add(HostOp::Lookup2D, param, a, 2);
-    const std::uint64_t salt = host->request().samplers[static_cast<std::size_t>(sampler)].salt;
-    out = colour4(host->answer(HostOp::Lookup2D, static_cast<std::uint32_t>(salt), a, 2),
-                  host->request());
+    out = colour4(lookUp(*host, HostOp::Lookup2D, param, sampler, argsOf(uv)), host->request());
 }
 
 void HashedTextureCube::lookup(Vec4f& out, const Vec3f& d) {
-    float a[3];
-    flatten(a, 0, d);
-    host->log().add(HostOp::LookupCube, param, a, 3);
-    const std::uint64_t salt = host->request().samplers[static_cast<std::size_t>(sampler)].salt;
-    out = colour4(host->answer(HostOp::LookupCube, static_cast<std::uint32_t>(salt), a, 3),
-                  host->request());
+    out = colour4(lookUp(*host, HostOp::LookupCube, param, sampler, argsOf(d)), host->request());
 }
 
 // The count at u = 0; elsewhere a plane that keeps every point, or one hashed from u.
