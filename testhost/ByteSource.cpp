@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "testhost/FloatBits.h"
+
 namespace oxa {
 namespace testhost {
 
@@ -32,12 +34,7 @@ std::uint64_t ByteSource::nextU64() {
     return lo | static_cast<std::uint64_t>(nextU32()) << 32;
 }
 
-float ByteSource::nextFloatBits() {
-    const std::uint32_t u = nextU32();
-    float f;
-    std::memcpy(&f, &u, sizeof f);
-    return f;
-}
+float ByteSource::nextFloatBits() { return fromBits(nextU32()); }
 
 float ByteSource::nextUnit() { return static_cast<float>(nextU32() >> 8) * (1.0f / 16777216.0f); }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "testhost/FloatBits.h"
 #include "testhost/StateBuilder.h"
 
 namespace oxa {
@@ -12,18 +13,6 @@ namespace testhost {
 const char* modeName(GenMode mode) { return mode == GenMode::Tame ? "tame" : "hostile"; }
 
 namespace {
-
-std::uint32_t bitsOf(float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
-float fromBits(std::uint32_t u) {
-    float f;
-    std::memcpy(&f, &u, sizeof f);
-    return f;
-}
 
 // Draws values of either mode from a byte source. In hostile mode each value is hostile with a
 // chance of `hostility` in 16, so a request mixes sound and unsound inputs.

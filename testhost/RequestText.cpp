@@ -6,15 +6,8 @@
 namespace oxa {
 namespace testhost {
 
-std::uint32_t bitsOf(float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
 std::string floatText(std::uint32_t bits) {
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
+    const float f = fromBits(bits);
     char buf[64];
     if (std::isnan(f)) {
         std::snprintf(buf, sizeof buf, "0x%08x (%snan, payload 0x%06x)", bits,

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <string>
 
+#include "testhost/FloatBits.h"
 #include "testhost/RequestGen.h"
 #include "testhost/StateBuilder.h"
 
 namespace oxa {
 namespace testhost {
 
-std::uint32_t bitsOf(float f);
 std::string floatText(std::uint32_t bits);
 std::string intText(std::uint32_t bits);
 std::string bytesText(const unsigned char* p, std::size_t n);

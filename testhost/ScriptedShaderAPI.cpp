@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+
+#include "testhost/FloatBits.h"
 
 namespace oxa {
 namespace testhost {
@@ -24,16 +25,10 @@ std::uint32_t mix(std::uint32_t h) {
     return h;
 }
 
-std::uint32_t bits(float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
 }  // namespace
 
 float hashToUnit(float x, float y, float z) {
-    const std::uint32_t h = mix(bits(x) ^ mix(bits(y) ^ mix(bits(z) + 0x9e3779b9U)));
+    const std::uint32_t h = mix(bitsOf(x) ^ mix(bitsOf(y) ^ mix(bitsOf(z) + 0x9e3779b9U)));
     return static_cast<float>(h >> 8) * (1.0f / 16777216.0f);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iomanip>
 #include <memory>
 #include <sstream>
@@ -10,12 +9,6 @@
 
 namespace oxa {
 namespace test {
-
-std::uint32_t bitsOf(float x) {
-    std::uint32_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
 
 bool sameBits(float a, float b) { return bitsOf(a) == bitsOf(b); }
 bool sameBits(const Vec2f& a, const Vec2f& b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }

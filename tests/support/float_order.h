@@ -14,6 +14,7 @@
 
 #include "runtime/types.h"
 #include "support/request_fixture.h"
+#include "testhost/FloatBits.h"
 #include "testhost/ScriptedShaderAPI.h"
 
 namespace oxa {
@@ -23,7 +24,7 @@ namespace test {
 using testhost::LightSpec;
 using testhost::ScriptedShaderAPI;
 
-std::uint32_t bitsOf(float x);
+using testhost::bitsOf;
 
 // Same bits: -0 differs from +0, and a not-a-number equals one with the same payload.
 bool sameBits(float a, float b);

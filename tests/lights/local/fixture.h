@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "support/shader_fixture.h"
+#include "testhost/FloatBits.h"
 #include "testhost/ScriptedShaderAPI.h"
 #include "testhost/StateBuilder.h"
 #include "testhost/Textures.h"
@@ -30,19 +30,14 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 const char* const kLocalLights[] = {"vexa_quor_Lgt_Diffuse", "vexa_quor_Lgt_Sphere",
                                     "vexa_quor_Lgt_Spot", "vexa_quor_Lgt_PhotometricWeb"};
 
-inline std::uint32_t bits(float f) {
-    std::uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-}
-
 // Bitwise, so -0 and NaN payloads count; NaN matches any NaN.
 inline void expectBits(float got, float want, const std::string& what) {
     if (want != want) {
         EXPECT_NE(got, got) << what << ": " << got;
         return;
     }
-    EXPECT_EQ(bits(got), bits(want)) << what << ": got " << got << ", want " << want;
+    EXPECT_EQ(testhost::bitsOf(got), testhost::bitsOf(want))
+        << what << ": got " << got << ", want " << want;
 }
 
 inline void expectBits(const Vec3f& got, const Vec3f& want, const std::string& what) {
