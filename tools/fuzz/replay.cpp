@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +45,17 @@ void usage(std::FILE* out) {
         "  --write-seeds DIR  with --prng: write the inputs that pass into DIR, one file each\n"
         "  --timeout S        seconds one input may take (default 20)\n"
         "  --print            print each request replayed\n");
+}
+
+// The whole of `s` as a whole number no larger than `max` (decimal, or hexadecimal after 0x).
+bool parseWhole(const std::string& s, unsigned long long max, unsigned long long& out) {
+    if (s.empty() || !std::isdigit(static_cast<unsigned char>(s[0]))) return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(s.c_str(), &end, 0);
+    if (*end != '\0' || errno == ERANGE || v > max) return false;
+    out = v;
+    return true;
 }
 
 const char* g_current = "?";
@@ -149,16 +163,24 @@ int main(int argc, char** argv) {
             library = value();
         } else if (a == "--root") {
             root = value();
-        } else if (a == "--prng") {
-            prng = std::strtoll(value().c_str(), nullptr, 0);
-        } else if (a == "--seed") {
-            seed = std::strtoull(value().c_str(), nullptr, 0);
+        } else if (a == "--prng" || a == "--seed" || a == "--timeout") {
+            const std::string text = value();
+            unsigned long long v = 0;
+            const unsigned long long max = a == "--prng"   ? LLONG_MAX
+                                           : a == "--seed" ? ULLONG_MAX
+                                                           : UINT_MAX;
+            if (!parseWhole(text, max, v) || (a == "--timeout" && v == 0)) {
+                std::fprintf(stderr, "fuzz_replay: %s takes a whole number%s, not \"%s\"\n",
+                             a.c_str(), a == "--timeout" ? " of seconds from 1" : "", text.c_str());
+                return 2;
+            }
+            if (a == "--prng") prng = static_cast<long long>(v);
+            if (a == "--seed") seed = v;
+            if (a == "--timeout") g_timeout = static_cast<unsigned>(v);
         } else if (a == "--write-seeds") {
             seedsDir = value();
         } else if (a == "--print") {
             g_print = true;
-        } else if (a == "--timeout") {
-            g_timeout = static_cast<unsigned>(std::strtoul(value().c_str(), nullptr, 0));
         } else if (!a.empty() && a[0] == '-') {
             usage(stderr);
             return 2;
